@@ -26,6 +26,10 @@ A turn's output is set aside, not removed, and everything set aside goes after t
 without a journal skips every inode freed in the last 30 s on each file it creates, so a turn
 started just after thousands of files were removed pays for the removal (quadratically in the
 count), and only ours creates files.
+The files a turn wrote are emptied when they are set aside (their inodes stay): on this virtual
+machine memory the page cache has never used costs about four times as much to write to (500 MB
+copied by `cp`: 0.25 s, and 1 s once the cache has grown past what was used before), so without
+it every turn of ours would write its books into colder memory than the turn before.
 """
 
 import argparse
@@ -73,6 +77,17 @@ def mix_books(work, count, source):
     return books
 
 
+def release_pages(folder):
+    """Empties the files below `folder` that the turn wrote. A file with another link is a source
+    book (loose books are hard links to the generated ones) and is left as it is."""
+    for d, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(d, name)
+            st = os.lstat(path)
+            if st.st_nlink == 1 and os.path.isfile(path) and not os.path.islink(path):
+                os.truncate(path, 0)
+
+
 class Spent:
     """Outputs of earlier turns, kept until the end (see above)."""
 
@@ -85,7 +100,9 @@ class Spent:
         if os.path.exists(path):
             os.makedirs(self.root, exist_ok=True)
             self.turns += 1
-            os.rename(path, os.path.join(self.root, str(self.turns)))
+            spent = os.path.join(self.root, str(self.turns))
+            os.rename(path, spent)
+            release_pages(spent)
 
     def remove(self):
         """This bench's outputs and those an interrupted one left."""

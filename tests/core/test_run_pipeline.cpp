@@ -8,8 +8,10 @@
 
 #include "config/AppSettings.h"
 #include "config/Folders.h"
+#include "convert/BookConversion.h"
 #include "list/BookList.h"
 #include "run/ProcessingRun.h"
+#include "run/RunAhead.h"
 
 #include <QtTest>
 
@@ -184,6 +186,38 @@ private slots:
             for (auto it = one.files.begin(); it != one.files.end(); ++it)
                 QVERIFY2(many.files.value(it.key()) == it.value(), qPrintable(it.key()));
         }
+    }
+
+    // Memory stays bounded: small books queue deep, big ones one per worker and no more.
+    void rowsInFlightBounded()
+    {
+        QTemporaryDir dir;
+        TBookConversion conversion;
+        TRunAhead ahead(2, conversion);
+        auto submit = [&](TRunRows::RowId row, qint64 size) {
+            TRowInput in;
+            in.Entry.FileName = QStringLiteral("missing.fb2");
+            in.Entry.FileSize = size;
+            in.WorkingPath = dir.path() + QStringLiteral("/missing.fb2");
+            ahead.Submit(row, std::move(in));
+        };
+        constexpr qint64 big = 40 << 20, small = 100 << 10;
+        QVERIFY(ahead.HasRoom(big));
+        submit(1, big);
+        QVERIFY(ahead.HasRoom(big));  // the other worker's
+        submit(2, big);
+        QVERIFY(!ahead.HasRoom(small));
+        QVERIFY(ahead.Take(1));
+        QVERIFY(ahead.HasRoom(small));
+        QVERIFY(ahead.Take(2));
+
+        TRunRows::RowId row = 10;
+        while (ahead.HasRoom(small))
+            submit(row++, small);
+        QCOMPARE(int(row - 10), ahead.Window());
+        QVERIFY(ahead.Window() > 2);
+        QVERIFY(ahead.Take(row - 1));  // the rows before it are dropped
+        QVERIFY(ahead.HasRoom(big));
     }
 };
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenRegularFile(const QString &path, bool *notRegular)
+int OpenRegularFile(const QString &path, bool *notRegular, struct stat *opened)
 {
     if (notRegular)
         *notRegular = false;
@@ -31,8 +31,11 @@ int OpenRegularFile(const QString &path, bool *notRegular)
         errno = folder ? EISDIR : EINVAL;
         return -1;
     }
-    // Reads of a regular file never block; clear the flag so nothing downstream sees EAGAIN.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Reads of a regular file never block; clear the flag so nothing downstream sees EAGAIN (a
+    // file system of its own may honour it). It was the only status flag set.
+    ::fcntl(fd, F_SETFL, 0);
+    if (opened)
+        *opened = st;
     return fd;
 }
 
@@ -43,18 +46,17 @@ QString ReadFailedText(const QString &path, int error, qint64 maxSize)
     return QStringLiteral("Cannot read \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-int OpenRegularFileUpTo(const QString &path, qint64 maxSize, QString &why, qint64 *size)
+int OpenRegularFileUpTo(const QString &path, qint64 maxSize, QString &why, qint64 *size, struct stat *opened)
 {
     bool notRegular = false;
-    const int fd = OpenRegularFile(path, &notRegular);
+    struct stat st;
+    const int fd = OpenRegularFile(path, &notRegular, &st);
     if (fd < 0) {
         why = notRegular
             ? QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(path)
             : QStringLiteral("Cannot open \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return -1;
     }
-    struct stat st;
-    ::fstat(fd, &st);
     if (st.st_size > maxSize) {
         ::close(fd);
         why = ReadFailedText(path, EFBIG, maxSize);
@@ -62,6 +64,8 @@ int OpenRegularFileUpTo(const QString &path, qint64 maxSize, QString &why, qint6
     }
     if (size)
         *size = st.st_size;
+    if (opened)
+        *opened = st;
     return fd;
 }
 
@@ -100,11 +104,11 @@ bool ReadOpenRegularFile(int fd, const QString &path, qint64 size, qint64 maxSiz
     return true;
 }
 
-bool ReadRegularFile(const QString &path, qint64 maxSize, QByteArray &data, QString &why)
+bool ReadRegularFile(const QString &path, qint64 maxSize, QByteArray &data, QString &why, struct stat *opened)
 {
     data.clear();
     qint64 size = 0;
-    const int fd = OpenRegularFileUpTo(path, maxSize, why, &size);
+    const int fd = OpenRegularFileUpTo(path, maxSize, why, &size, opened);
     if (fd < 0)
         return false;
     const bool read = ReadOpenRegularFile(fd, path, size, maxSize, data, why);

@@ -6,15 +6,18 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
 // Opens for reading without blocking, then checks the descriptor: -1 with errno set when the file
 // cannot be opened: EISDIR for a folder, EINVAL (and *notRegular true) for anything else that is
-// not a regular file. The caller closes the descriptor.
-int OpenRegularFile(const QString &path, bool *notRegular = nullptr);
+// not a regular file. The caller closes the descriptor. `opened`: the file's status as opened.
+int OpenRegularFile(const QString &path, bool *notRegular = nullptr, struct stat *opened = nullptr);
 
 // Opens a regular file of at most maxSize bytes for a caller that reads it itself: the
 // descriptor (the caller closes it) and, in `size`, its size; or -1 with `why` set as
 // ReadRegularFile sets it.
-int OpenRegularFileUpTo(const QString &path, qint64 maxSize, QString &why, qint64 *size = nullptr);
+int OpenRegularFileUpTo(const QString &path, qint64 maxSize, QString &why, qint64 *size = nullptr,
+                        struct stat *opened = nullptr);
 // Reads the rest of the file opened so (`size` as it gave), as ReadRegularFile does; the
 // descriptor stays open.
 bool ReadOpenRegularFile(int fd, const QString &path, qint64 size, qint64 maxSize, QByteArray &data, QString &why);
@@ -23,8 +26,10 @@ bool ReadOpenRegularFile(int fd, const QString &path, qint64 size, qint64 maxSiz
 QString ReadFailedText(const QString &path, int error, qint64 maxSize);
 
 // Reads a whole regular file of at most maxSize bytes. False with `why` set (the path and the
-// reason, in English) when it is no regular file, is larger, or cannot be read.
-bool ReadRegularFile(const QString &path, qint64 maxSize, QByteArray &data, QString &why);
+// reason, in English) when it is no regular file, is larger, or cannot be read. `opened`: the
+// status of the file read, as it was before the read.
+bool ReadRegularFile(const QString &path, qint64 maxSize, QByteArray &data, QString &why,
+                     struct stat *opened = nullptr);
 
 // True when something (a file, a folder, a link, even a dangling one) has that name.
 bool PathTaken(const QString &path);

@@ -586,12 +586,13 @@ struct TProcessingRun::TRowWalk {
             return;
         const TRunRows &rows = run.m_rows;
         int scanned = 0;
-        for (TRunRows::RowId next = rows.NextRow(row);
-             next != TRunRows::NoRow && ahead.InFlight() < ahead.Window() && scanned < 8 * ahead.Window();
+        for (TRunRows::RowId next = rows.NextRow(row); next != TRunRows::NoRow && scanned < 8 * ahead.Window();
              next = rows.NextRow(next), ++scanned) {
             const TListEntry *record = rows.Entry(next);
             if (!record || !rows.IsChecked(next) || ahead.Holds(next))
                 continue;
+            if (!ahead.HasRoom(record->FileSize))
+                break;  // rows are queued in list order only
             TRowInput in = readInput(*record);
             settle(in);
             ahead.Submit(next, std::move(in));

@@ -15,10 +15,13 @@
 
 TFileStamp StampOf(const QString &path)
 {
-    TFileStamp s;
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? StampOf(st) : TFileStamp();
+}
+
+TFileStamp StampOf(const struct stat &st)
+{
+    TFileStamp s;
     s.Exists = true;
     s.Device = st.st_dev;
     s.Inode = st.st_ino;
@@ -65,13 +68,17 @@ void PrepareRow(TRowWork &w, const TBookConversion &conversion)
     const TRunSettings &s = in.Settings;
     if (in.ReadFailure)
         return;
-    if (!in.InMemory)
-        w.Stamp = StampOf(in.WorkingPath);
     // A loose book is read once, here: parsed, hashed for the journal and deflated from these
-    // bytes. One that cannot be read is loaded from its path, which says why.
+    // bytes. One that cannot be read is loaded from its path, which says why. Its stamp is that
+    // of the file read, taken before the read.
     QByteArray read;
     XmlParseError unread;
-    const bool readHere = !in.InMemory && ReadWholeFile(in.WorkingPath, read, unread);
+    struct stat opened;
+    const bool readHere = !in.InMemory && ReadWholeFile(in.WorkingPath, read, unread, &opened);
+    if (readHere)
+        w.Stamp = StampOf(opened);
+    else if (!in.InMemory)
+        w.Stamp = StampOf(in.WorkingPath);
     const QByteArray &bytes = in.InMemory ? in.Bytes : read;
     const bool inHand = (in.InMemory && !in.Missing) || readHere;
     if (inHand && in.WantHash)

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 class TBookConversion;
+struct stat;
 
 // Which file a loose book was read from, to tell whether the file at its path is still it.
 struct TFileStamp {
@@ -33,6 +34,7 @@ struct TFileStamp {
     }
 };
 TFileStamp StampOf(const QString &path);
+TFileStamp StampOf(const struct stat &st);
 
 // What a row's work starts from; made on the run's thread.
 struct TRowInput {

@@ -9,8 +9,13 @@
 
 namespace {
 
+// Rows in flight beyond one per worker: at most this many per worker, and this many bytes in all.
+constexpr int kRowsPerWorker = 8;
+constexpr qint64 kBytesInFlight = 16 << 20;
+
 struct TJob {
     TRunRows::RowId Row = TRunRows::NoRow;
+    qint64 Size = 0;
     std::unique_ptr<TRowWork> Work;
     bool Started = false;
     bool Done = false;
@@ -28,7 +33,9 @@ struct TRunAhead::Impl {
     std::vector<std::deque<std::unique_ptr<TRowWork>>> trash;  // per worker: work it made, done with
     std::vector<std::thread> threads;
     bool stop = false;
+    int workers = 0;
     int window = 0;
+    qint64 bytes = 0;  // of the jobs in the queue
 
     explicit Impl(const TBookConversion &c) : conversion(c) {}
 
@@ -78,7 +85,8 @@ void TRunAhead::Dispose(std::unique_ptr<TRowWork> work)
         std::lock_guard<std::mutex> lock(d->mutex);
         d->trash[size_t(work->PreparedBy)].push_back(std::move(work));
     }
-    d->wake.notify_all();
+    // No wake-up: the worker frees it before its next row, which keeps the run from waking a
+    // sleeping worker for every row.
 }
 
 int RunWorkers(int jobs)
@@ -90,8 +98,8 @@ int RunWorkers(int jobs)
 
 TRunAhead::TRunAhead(int workers, const TBookConversion &conversion) : d(std::make_unique<Impl>(conversion))
 {
-    // Enough books in flight to keep every worker busy while the run places one.
-    d->window = workers > 0 ? 2 * workers : 0;
+    d->workers = qMax(workers, 0);
+    d->window = kRowsPerWorker * d->workers;
     d->trash.resize(size_t(qMax(workers, 0)));
     for (int i = 0; i < workers; ++i)
         d->threads.emplace_back([this, i] { d->Work(i); });
@@ -112,6 +120,13 @@ bool TRunAhead::Enabled() const { return !d->threads.empty(); }
 
 int TRunAhead::Window() const { return d->window; }
 
+bool TRunAhead::HasRoom(qint64 size) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const int inFlight = int(d->jobs.size());
+    return inFlight < d->workers || (inFlight < d->window && d->bytes + size <= kBytesInFlight);
+}
+
 bool TRunAhead::Holds(TRunRows::RowId row) const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -121,20 +136,16 @@ bool TRunAhead::Holds(TRunRows::RowId row) const
     return false;
 }
 
-int TRunAhead::InFlight() const
-{
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return int(d->jobs.size());
-}
-
 void TRunAhead::Submit(TRunRows::RowId row, TRowInput input)
 {
     auto job = std::make_shared<TJob>();
     job->Row = row;
+    job->Size = qMax<qint64>(input.Entry.FileSize, 0);
     job->Work = std::make_unique<TRowWork>();
     job->Work->In = std::move(input);
     {
         std::lock_guard<std::mutex> lock(d->mutex);
+        d->bytes += job->Size;
         d->jobs.push_back(std::move(job));
     }
     d->wake.notify_one();
@@ -155,6 +166,8 @@ std::unique_ptr<TRowWork> TRunAhead::Take(TRunRows::RowId row)
             (*before)->Work.reset();
     }
     const std::shared_ptr<TJob> job = *it;
+    for (auto gone = d->jobs.begin(); gone != it + 1; ++gone)
+        d->bytes -= (*gone)->Size;
     d->jobs.erase(d->jobs.begin(), it + 1);
     d->done.wait(lock, [&] { return job->Done || !job->Started; });
     if (!job->Started) {

@@ -1,8 +1,9 @@
 #pragma once
 // Workers that do the work of the next rows (RowWork) while the run's own thread places the row
 // in hand: every file-system step stays with that thread, in list order, so names, clashes, the
-// log and cancellation come out exactly as in a run that does one row after the other. At most
-// a fixed number of rows are in flight, so memory stays bounded whatever the list's length.
+// log and cancellation come out exactly as in a run that does one row after the other. The rows in
+// flight are bounded in number and in bytes, so memory stays bounded whatever the list's length
+// and a big book does not multiply; small books queue deep enough that a worker seldom sleeps.
 
 #include "run/RowWork.h"
 #include "run/RunRows.h"
@@ -18,18 +19,22 @@ public:
     TRunAhead &operator=(const TRunAhead &) = delete;
 
     bool Enabled() const;
+    // Whether a row of `size` bytes may be queued now: one per worker always, more while the rows
+    // in flight stay under a fixed number and size.
+    bool HasRoom(qint64 size) const;
     // How many rows may be queued or worked on at once.
     int Window() const;
     // True when the row's work is queued, in progress or done and not yet taken.
     bool Holds(TRunRows::RowId row) const;
-    int InFlight() const;
 
+    // `input.Entry.FileSize` counts against the bytes in flight.
     void Submit(TRunRows::RowId row, TRowInput input);
     // The row's work, once done; null when it was never submitted. Work of rows submitted before
     // it and not taken (rows unchecked or removed meanwhile) is dropped.
     std::unique_ptr<TRowWork> Take(TRunRows::RowId row);
-    // Work the run is done with. A worker's goes back to it to be freed: its book's tree was
-    // allocated by that thread, which frees it without contending for another thread's heap.
+    // Work the run is done with. A worker's goes back to it to be freed before its next row: its
+    // book's tree was allocated by that thread, which frees it without contending for another
+    // thread's heap (a worker holds at most the rows it prepared, so this stays bounded too).
     void Dispose(std::unique_ptr<TRowWork> work);
 
 private:

@@ -294,30 +294,10 @@ bool FindStartTagEnd(const QByteArray &data, long ordinal, int &line, int &colum
     return true;
 }
 
-}  // namespace
-
-XmlDocPtr XmlLoadValidBytes(const QByteArray &data, const QString &baseUrl, const QString &schemaPath,
-                            const QString &expectedNamespace, XmlParseError &error)
-{
-    InitXmlServices();
-    SchemaFor(schemaPath, expectedNamespace);
-    // The tree, not a stream, is validated: only a tree lets libxml2 check that ids are unique.
-    XmlDocPtr doc =
-        ParseXmlBytes(data, baseUrl, nullptr, XmlParseOptions() | XML_PARSE_COMPACT, XmlBlanks::Keep, nullptr, error);
-    if (!doc || !XmlValidateParsed(doc.get(), data, schemaPath, expectedNamespace, error))
-        return nullptr;
-    return doc;
-}
-
-namespace {
-
 // Validates the tree; on failure fills error with the first error and names the element it is
 // about (null when none), which PlaceSchemaError then finds in the bytes.
-bool ValidateTree(xmlDoc *doc, const QString &schemaPath, const QString &expectedNamespace, XmlParseError &error,
-                  const xmlNode *&failed)
+bool ValidateTree(xmlDoc *doc, const SchemaPtr &schema, XmlParseError &error, const xmlNode *&failed)
 {
-    InitXmlServices();
-    const SchemaPtr schema = SchemaFor(schemaPath, expectedNamespace);
     error = XmlParseError();
     FirstSchemaError first;
     xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema.get());
@@ -350,16 +330,35 @@ void PlaceSchemaError(const QByteArray &data, const xmlNode *element, XmlParseEr
     }
 }
 
+bool ValidateParsed(xmlDoc *doc, const QByteArray &data, const SchemaPtr &schema, XmlParseError &error)
+{
+    const xmlNode *failed = nullptr;
+    if (ValidateTree(doc, schema, error, failed))
+        return true;
+    PlaceSchemaError(data, failed, error);
+    return false;
+}
+
 }  // namespace
 
 bool XmlValidateParsed(xmlDoc *doc, const QByteArray &data, const QString &schemaPath, const QString &expectedNamespace,
                        XmlParseError &error)
 {
-    const xmlNode *failed = nullptr;
-    if (ValidateTree(doc, schemaPath, expectedNamespace, error, failed))
-        return true;
-    PlaceSchemaError(data, failed, error);
-    return false;
+    InitXmlServices();
+    return ValidateParsed(doc, data, SchemaFor(schemaPath, expectedNamespace), error);
+}
+
+XmlDocPtr XmlLoadValidBytes(const QByteArray &data, const QString &baseUrl, const QString &schemaPath,
+                            const QString &expectedNamespace, XmlParseError &error)
+{
+    InitXmlServices();
+    const SchemaPtr schema = SchemaFor(schemaPath, expectedNamespace);
+    // The tree, not a stream, is validated: only a tree lets libxml2 check that ids are unique.
+    XmlDocPtr doc =
+        ParseXmlBytes(data, baseUrl, nullptr, XmlParseOptions() | XML_PARSE_COMPACT, XmlBlanks::Keep, nullptr, error);
+    if (!doc || !ValidateParsed(doc.get(), data, schema, error))
+        return nullptr;
+    return doc;
 }
 
 namespace {
@@ -529,14 +528,15 @@ XmlDocPtr XmlLoadValidFile(const QString &path, const QString &schemaPath, const
                            XmlParseError &error)
 {
     InitXmlServices();
-    SchemaFor(schemaPath, expectedNamespace);  // an unusable schema is an error even for an unreadable book
+    // An unusable schema is an error even for an unreadable book.
+    const SchemaPtr schema = SchemaFor(schemaPath, expectedNamespace);
     error = XmlParseError();
     // A big file is parsed as it is read; it is read whole again only to place an error.
     QByteArray data;
     XmlDocPtr doc =
         ParseXmlFile(path, XmlParseOptions() | XML_PARSE_COMPACT, XmlBlanks::Keep, error, kParseAsReadFrom, &data);
     const xmlNode *failed = nullptr;
-    if (!doc || ValidateTree(doc.get(), schemaPath, expectedNamespace, error, failed))
+    if (!doc || ValidateTree(doc.get(), schema, error, failed))
         return doc;
     XmlParseError unread;
     if (!data.isEmpty() || ReadWholeFile(path, data, unread))

@@ -617,10 +617,10 @@ XmlDocPtr XmlLoadString(const QString &xml, XmlParseError &error, XmlBlanks blan
     return ParseXmlBytes(xml.toUtf8(), QString(), "UTF-8", XmlParseOptions(), blanks, nullptr, error);
 }
 
-bool ReadWholeFile(const QString &path, QByteArray &data, XmlParseError &error)
+bool ReadWholeFile(const QString &path, QByteArray &data, XmlParseError &error, struct stat *opened)
 {
     QString why;
-    if (ReadRegularFile(path, kMaxDocument, data, why))
+    if (ReadRegularFile(path, kMaxDocument, data, why, opened))
         return true;
     error = UnreadFile(why);
     return false;

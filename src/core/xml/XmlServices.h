@@ -14,6 +14,8 @@
 #include <libxslt/xsltInternals.h>
 #include <memory>
 
+struct stat;
+
 // One-time global set-up of libxml2 and libxslt; idempotent and thread-safe.
 void InitXmlServices();
 
@@ -74,8 +76,9 @@ using XmlLastNeeded = std::function<bool(const xmlNode *closed)>;
 // result of a file that fails. A document with a document type declaration is built whole.
 XmlDocPtr XmlLoadFileHead(const QString &path, XmlParseError &error, XmlBlanks blanks, const XmlLastNeeded &lastNeeded);
 // Reads a file as XmlLoadFile does (a regular file, at most 1 GiB), for a caller that parses
-// the bytes itself; false with error set as XmlLoadFile sets it.
-bool ReadWholeFile(const QString &path, QByteArray &data, XmlParseError &error);
+// the bytes itself; false with error set as XmlLoadFile sets it. `opened`: the status of the
+// file read, as it was before the read.
+bool ReadWholeFile(const QString &path, QByteArray &data, XmlParseError &error, struct stat *opened = nullptr);
 // Parses bytes as a file would be parsed (declared encoding honoured); baseUrl names them.
 XmlDocPtr XmlLoadBytes(const QByteArray &data, const QString &baseUrl, XmlParseError &error,
                        XmlBlanks blanks = XmlBlanks::Drop);
