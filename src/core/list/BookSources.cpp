@@ -5,7 +5,9 @@
 #include "zip/ZipArchive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +115,7 @@ QStringList PathBookSources(const QString &path, bool tree)
 
 qint64 QueryFileSize(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
+    // One call per row: a list of thousands of books is gathered before a run starts.
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdarg>
+#include <vector>
 
 struct XmlCapturedError {
     int code = 0;
@@ -51,16 +52,23 @@ private:
 // Routes libxslt's process-wide generic error handler to the capture of the calling thread.
 void InitXsltErrorRelay();
 
+// Where the parser stood just after each start tag, in document order: the line and the 1-based
+// column in characters that a validator reading as it parses gives for an error about that
+// element. Recorded during the one parse, so that placing an error needs no second one.
+struct XmlTagEnd {
+    int line = 0;
+    int column = 0;
+};
+using XmlTagEnds = std::vector<XmlTagEnd>;
+
 // The one parser entry: encoding forces a character set (null: as declared); dict shares a
-// dictionary with libxslt.
+// dictionary with libxslt. tagEnds: filled for the elements of the document returned.
 XmlDocPtr ParseXmlBytes(const QByteArray &data, const QString &baseUrl, const char *encoding, int options,
-                        XmlBlanks blanks, xmlDict *dict, XmlParseError &error);
+                        XmlBlanks blanks, xmlDict *dict, XmlParseError &error, XmlTagEnds *tagEnds = nullptr);
 // The same for a file; one of `streamFrom` bytes or more is read piece by piece as it is parsed.
-// Fails as ReadWholeFile does when it cannot be read. `whole`: the bytes, when the file was read
-// whole (for a caller that needs them to place a later error).
-// lastNeeded: as XmlLoadFileHead's.
+// Fails as ReadWholeFile does when it cannot be read. lastNeeded: as XmlLoadFileHead's.
 XmlDocPtr ParseXmlFile(const QString &path, int options, XmlBlanks blanks, XmlParseError &error,
-                       qint64 streamFrom = kParseAsReadFrom, QByteArray *whole = nullptr,
+                       qint64 streamFrom = kParseAsReadFrom, XmlTagEnds *tagEnds = nullptr,
                        const XmlLastNeeded *lastNeeded = nullptr);
 
 // Stops libxml2's tree builder half-way: text, comments and processing instructions reach it no

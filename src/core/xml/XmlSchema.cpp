@@ -242,60 +242,8 @@ long ElementOrdinal(const xmlNode *element)
     return 0;
 }
 
-struct StartTagSearch {
-    long target = 0;
-    long seen = 0;
-    int line = 0;
-    int column = 0;
-};
-
-void OnStartElement(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int,
-                    const xmlChar **)
-{
-    auto *pctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    auto *search = static_cast<StartTagSearch *>(pctxt->_private);
-    if (++search->seen == search->target && pctxt->input) {
-        search->line = pctxt->input->line;
-        search->column = pctxt->input->col;
-        xmlStopParser(pctxt);
-    }
-}
-
-// Where a streaming parser stands after the start tag of the ordinal-th element: its line and
-// 1-based column in characters. Parses the bytes again, up to that element only.
-bool FindStartTagEnd(const QByteArray &data, long ordinal, int &line, int &column)
-{
-    if (ordinal <= 0)
-        return false;
-    xmlParserCtxtPtr pctxt = xmlNewParserCtxt();
-    if (!pctxt)
-        return false;
-    xmlSAXVersion(pctxt->sax, 2);
-    // Only the start tags are counted: no tree is built (the document type is, for its entities).
-    pctxt->sax->startElementNs = OnStartElement;
-    pctxt->sax->endElementNs = nullptr;
-    pctxt->sax->characters = nullptr;
-    pctxt->sax->ignorableWhitespace = nullptr;
-    pctxt->sax->cdataBlock = nullptr;
-    pctxt->sax->comment = nullptr;
-    pctxt->sax->processingInstruction = nullptr;
-    StartTagSearch search;
-    search.target = ordinal;
-    pctxt->_private = &search;
-    XmlErrorCapture quiet;  // errors were reported by the first pass
-    xmlDocPtr doc = xmlCtxtReadMemory(pctxt, data.constData(), int(qMin<qsizetype>(data.size(), INT_MAX)), nullptr,
-                                      nullptr, XmlParseOptions());
-    xmlFreeDoc(doc);
-    xmlFreeParserCtxt(pctxt);
-    if (!search.line)
-        return false;
-    line = search.line;
-    column = search.column;
-    return true;
-}
-
 // Validates the tree; on failure fills error with the first error and names the element it is
-// about (null when none), which PlaceSchemaError then finds in the bytes.
+// about (null when none), which ValidateParsed then places.
 bool ValidateTree(xmlDoc *doc, const SchemaPtr &schema, XmlParseError &error, const xmlNode *&failed)
 {
     error = XmlParseError();
@@ -320,33 +268,22 @@ bool ValidateTree(xmlDoc *doc, const SchemaPtr &schema, XmlParseError &error, co
     return false;
 }
 
-// The error's place as a streaming validator gives it: where the start tag of its element ends.
-void PlaceSchemaError(const QByteArray &data, const xmlNode *element, XmlParseError &error)
-{
-    int line = 0, column = 0;
-    if (element && FindStartTagEnd(data, ElementOrdinal(element), line, column)) {
-        error.line = line;
-        error.linePos = column;
-    }
-}
-
-bool ValidateParsed(xmlDoc *doc, const QByteArray &data, const SchemaPtr &schema, XmlParseError &error)
+// Validates the tree the parse recorded `tagEnds` for; an error is placed as a streaming
+// validator places it: where the start tag of its element ends.
+bool ValidateParsed(xmlDoc *doc, const XmlTagEnds &tagEnds, const SchemaPtr &schema, XmlParseError &error)
 {
     const xmlNode *failed = nullptr;
     if (ValidateTree(doc, schema, error, failed))
         return true;
-    PlaceSchemaError(data, failed, error);
+    const long ordinal = failed ? ElementOrdinal(failed) : 0;
+    if (ordinal > 0 && size_t(ordinal) <= tagEnds.size()) {
+        error.line = tagEnds[size_t(ordinal - 1)].line;
+        error.linePos = tagEnds[size_t(ordinal - 1)].column;
+    }
     return false;
 }
 
 }  // namespace
-
-bool XmlValidateParsed(xmlDoc *doc, const QByteArray &data, const QString &schemaPath, const QString &expectedNamespace,
-                       XmlParseError &error)
-{
-    InitXmlServices();
-    return ValidateParsed(doc, data, SchemaFor(schemaPath, expectedNamespace), error);
-}
 
 XmlDocPtr XmlLoadValidBytes(const QByteArray &data, const QString &baseUrl, const QString &schemaPath,
                             const QString &expectedNamespace, XmlParseError &error)
@@ -354,9 +291,10 @@ XmlDocPtr XmlLoadValidBytes(const QByteArray &data, const QString &baseUrl, cons
     InitXmlServices();
     const SchemaPtr schema = SchemaFor(schemaPath, expectedNamespace);
     // The tree, not a stream, is validated: only a tree lets libxml2 check that ids are unique.
-    XmlDocPtr doc =
-        ParseXmlBytes(data, baseUrl, nullptr, XmlParseOptions() | XML_PARSE_COMPACT, XmlBlanks::Keep, nullptr, error);
-    if (!doc || !ValidateParsed(doc.get(), data, schema, error))
+    XmlTagEnds tagEnds;
+    XmlDocPtr doc = ParseXmlBytes(data, baseUrl, nullptr, XmlParseOptions() | XML_PARSE_COMPACT, XmlBlanks::Keep,
+                                  nullptr, error, &tagEnds);
+    if (!doc || !ValidateParsed(doc.get(), tagEnds, schema, error))
         return nullptr;
     return doc;
 }
@@ -531,15 +469,10 @@ XmlDocPtr XmlLoadValidFile(const QString &path, const QString &schemaPath, const
     // An unusable schema is an error even for an unreadable book.
     const SchemaPtr schema = SchemaFor(schemaPath, expectedNamespace);
     error = XmlParseError();
-    // A big file is parsed as it is read; it is read whole again only to place an error.
-    QByteArray data;
+    XmlTagEnds tagEnds;
     XmlDocPtr doc =
-        ParseXmlFile(path, XmlParseOptions() | XML_PARSE_COMPACT, XmlBlanks::Keep, error, kParseAsReadFrom, &data);
-    const xmlNode *failed = nullptr;
-    if (!doc || ValidateTree(doc.get(), schema, error, failed))
-        return doc;
-    XmlParseError unread;
-    if (!data.isEmpty() || ReadWholeFile(path, data, unread))
-        PlaceSchemaError(data, failed, error);
-    return nullptr;
+        ParseXmlFile(path, XmlParseOptions() | XML_PARSE_COMPACT, XmlBlanks::Keep, error, kParseAsReadFrom, &tagEnds);
+    if (!doc || !ValidateParsed(doc.get(), tagEnds, schema, error))
+        return nullptr;
+    return doc;
 }

@@ -229,6 +229,7 @@ struct TParseWatch {
     startElementNsSAX2Func startElement = nullptr;
     endElementNsSAX2Func endElement = nullptr;
     const XmlLastNeeded *lastNeeded = nullptr;
+    XmlTagEnds *tagEnds = nullptr;
 
     void Attach(xmlParserCtxtPtr ctxt, const XmlLastNeeded *last)
     {
@@ -261,6 +262,9 @@ struct TParseWatch {
     {
         TParseWatch &w = Of(ctx);
         w.elements = true;
+        const xmlParserInputPtr input = static_cast<xmlParserCtxtPtr>(ctx)->input;
+        if (w.tagEnds && input)
+            w.tagEnds->push_back({input->line, input->col});
         if (w.startElement)
             w.startElement(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
                            attributes);
@@ -416,7 +420,8 @@ void TooManyAttributes(const QByteArray &data, size_t found, XmlParseError &erro
 }
 
 XmlDocPtr Parse(TParseSource &source, const QString &path, const QString &baseUrl, const char *encoding, int options,
-                XmlBlanks blanks, xmlDict *dict, XmlParseError &error, const XmlLastNeeded *lastNeeded = nullptr)
+                XmlBlanks blanks, xmlDict *dict, XmlParseError &error, const XmlLastNeeded *lastNeeded = nullptr,
+                XmlTagEnds *tagEnds = nullptr)
 {
     InitXmlServices();
     error = XmlParseError();
@@ -445,12 +450,18 @@ XmlDocPtr Parse(TParseSource &source, const QString &path, const QString &baseUr
         return true;
     };
     TParseWatch watch;
+    watch.tagEnds = tagEnds;
+    if (tagEnds)
+        tagEnds->clear();
     XmlDocPtr doc = ParseOnce(source, url, encoding, options, dict, error, encodingUsed, watch, lastNeeded);
     if (readFailed())
         return nullptr;
     if (!doc && HitSizeLimit(error) && MayLiftSizeLimits(watch)) {
         // Whole, so that the depth check below sees every element.
         TParseWatch again;
+        again.tagEnds = tagEnds;
+        if (tagEnds)
+            tagEnds->clear();
         doc = ParseOnce(source, url, encoding, options | XML_PARSE_HUGE, dict, error, encodingUsed, again, nullptr);
         if (readFailed())
             return nullptr;
@@ -485,15 +496,15 @@ XmlDocPtr Parse(TParseSource &source, const QString &path, const QString &baseUr
 }  // namespace
 
 XmlDocPtr ParseXmlBytes(const QByteArray &data, const QString &baseUrl, const char *encoding, int options,
-                        XmlBlanks blanks, xmlDict *dict, XmlParseError &error)
+                        XmlBlanks blanks, xmlDict *dict, XmlParseError &error, XmlTagEnds *tagEnds)
 {
     TParseSource source;
     source.bytes = &data;
-    return Parse(source, QString(), baseUrl, encoding, options, blanks, dict, error);
+    return Parse(source, QString(), baseUrl, encoding, options, blanks, dict, error, nullptr, tagEnds);
 }
 
 XmlDocPtr ParseXmlFile(const QString &path, int options, XmlBlanks blanks, XmlParseError &error, qint64 streamFrom,
-                       QByteArray *whole, const XmlLastNeeded *lastNeeded)
+                       XmlTagEnds *tagEnds, const XmlLastNeeded *lastNeeded)
 {
     InitXmlServices();
     error = XmlParseError();
@@ -507,7 +518,7 @@ XmlDocPtr ParseXmlFile(const QString &path, int options, XmlBlanks blanks, XmlPa
     }
     const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     if (size >= streamFrom) {
-        XmlDocPtr doc = Parse(source, path, url, nullptr, options, blanks, nullptr, error, lastNeeded);
+        XmlDocPtr doc = Parse(source, path, url, nullptr, options, blanks, nullptr, error, lastNeeded, tagEnds);
         ::close(source.fd);
         return doc;
     }
@@ -520,10 +531,7 @@ XmlDocPtr ParseXmlFile(const QString &path, int options, XmlBlanks blanks, XmlPa
     }
     TParseSource bytes;
     bytes.bytes = &data;
-    XmlDocPtr doc = Parse(bytes, QString(), url, nullptr, options, blanks, nullptr, error, lastNeeded);
-    if (whole)
-        *whole = std::move(data);
-    return doc;
+    return Parse(bytes, QString(), url, nullptr, options, blanks, nullptr, error, lastNeeded, tagEnds);
 }
 
 namespace {
