@@ -20,12 +20,6 @@ namespace {
 
 QByteArray nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8(); }
 
-dev_t deviceOf(const QByteArray &path)
-{
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 ? st.st_dev : dev_t(-1);
-}
-
 QString parentOf(const QString &path)
 {
     QString p = path;
@@ -36,6 +30,18 @@ QString parentOf(const QString &path)
 }
 
 }  // namespace
+
+dev_t TRunJournal::folderDevice(const QString &folder)
+{
+    const auto known = m_devices.constFind(folder);
+    if (known != m_devices.constEnd())
+        return *known;
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return dev_t(-1);  // not there yet: asked again next time
+    m_devices.insert(folder, st.st_dev);
+    return st.st_dev;
+}
 
 QString TRunJournal::CannotWrite(const QString &path, int error)
 {
@@ -147,8 +153,8 @@ void TRunJournal::Moving(const QString &from, const QString &to, const QByteArra
     s.Hash = hash.isEmpty() ? RegularFileHash(from) : hash;
     if (s.Hash.isEmpty())
         return;  // no book there: the move will fail and move nothing
-    s.Kind = deviceOf(QFile::encodeName(from)) == deviceOf(QFile::encodeName(parentOf(to))) ? TStepKind::Move
-                                                                                            : TStepKind::CopyDelete;
+    const dev_t device = folderDevice(parentOf(from));
+    s.Kind = device != dev_t(-1) && device == folderDevice(parentOf(to)) ? TStepKind::Move : TStepKind::CopyDelete;
     s.From = from;
     s.To = to;
     Write(s);

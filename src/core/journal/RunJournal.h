@@ -12,7 +12,9 @@
 #include "journal/JournalStep.h"
 #include "list/ListEntry.h"
 
+#include <QHash>
 #include <QString>
+#include <sys/types.h>
 
 enum class TJournalKind { Run, Undo };
 enum class TJournalEnd { Done, Cancelled, Failed };
@@ -70,8 +72,12 @@ private:
     void Open();
     void WritePlace(const TListEntry &entry, const QByteArray &hash, const QString &from, const QString &to);
     void Append(const QByteArray &line);
+    // The device of a folder, looked at once per run: a run moves thousands of books between
+    // the same few folders.
+    dev_t folderDevice(const QString &folder);
 
     QString m_folder, m_undoes, m_path;
+    QHash<QString, dev_t> m_devices;
     TJournalKind m_kind;
     int m_fd = -1;
     int m_steps = 0;
