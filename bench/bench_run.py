@@ -35,6 +35,7 @@ it every turn of ours would write its books into colder memory than the turn bef
 import argparse
 import os
 import shutil
+import stat
 import statistics
 import subprocess
 import sys
@@ -84,7 +85,7 @@ def release_pages(folder):
         for name in names:
             path = os.path.join(d, name)
             st = os.lstat(path)
-            if st.st_nlink == 1 and os.path.isfile(path) and not os.path.islink(path):
+            if stat.S_ISREG(st.st_mode) and st.st_nlink == 1:
                 os.truncate(path, 0)
 
 

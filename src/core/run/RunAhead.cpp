@@ -33,7 +33,6 @@ struct TRunAhead::Impl {
     std::vector<std::deque<std::unique_ptr<TRowWork>>> trash;  // per worker: work it made, done with
     std::vector<std::thread> threads;
     bool stop = false;
-    int workers = 0;
     int window = 0;
     qint64 bytes = 0;  // of the jobs in the queue
 
@@ -98,8 +97,7 @@ int RunWorkers(int jobs)
 
 TRunAhead::TRunAhead(int workers, const TBookConversion &conversion) : d(std::make_unique<Impl>(conversion))
 {
-    d->workers = qMax(workers, 0);
-    d->window = kRowsPerWorker * d->workers;
+    d->window = kRowsPerWorker * qMax(workers, 0);
     d->trash.resize(size_t(qMax(workers, 0)));
     for (int i = 0; i < workers; ++i)
         d->threads.emplace_back([this, i] { d->Work(i); });
@@ -124,7 +122,7 @@ bool TRunAhead::HasRoom(qint64 size) const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     const int inFlight = int(d->jobs.size());
-    return inFlight < d->workers || (inFlight < d->window && d->bytes + size <= kBytesInFlight);
+    return inFlight < int(d->threads.size()) || (inFlight < d->window && d->bytes + size <= kBytesInFlight);
 }
 
 bool TRunAhead::Holds(TRunRows::RowId row) const

@@ -234,6 +234,8 @@ struct TParseWatch {
     void Attach(xmlParserCtxtPtr ctxt, const XmlLastNeeded *last)
     {
         ctxt->_private = this;
+        if (tagEnds)
+            tagEnds->clear();  // a parse done again records anew
         entityDecl = ctxt->sax->entityDecl;
         startElement = ctxt->sax->startElementNs;
         ctxt->sax->entityDecl = &EntityDecl;
@@ -451,8 +453,6 @@ XmlDocPtr Parse(TParseSource &source, const QString &path, const QString &baseUr
     };
     TParseWatch watch;
     watch.tagEnds = tagEnds;
-    if (tagEnds)
-        tagEnds->clear();
     XmlDocPtr doc = ParseOnce(source, url, encoding, options, dict, error, encodingUsed, watch, lastNeeded);
     if (readFailed())
         return nullptr;
@@ -460,8 +460,6 @@ XmlDocPtr Parse(TParseSource &source, const QString &path, const QString &baseUr
         // Whole, so that the depth check below sees every element.
         TParseWatch again;
         again.tagEnds = tagEnds;
-        if (tagEnds)
-            tagEnds->clear();
         doc = ParseOnce(source, url, encoding, options | XML_PARSE_HUGE, dict, error, encodingUsed, again, nullptr);
         if (readFailed())
             return nullptr;
