@@ -54,7 +54,7 @@ void FuzzZip(const QByteArray &data)
         zip.OpenArchive(TZipArchive::omRead);
         TZipArchiveItem item;
         QList<std::pair<qsizetype, QString>> entries;
-        for (bool found = zip.FindFirst(QStringLiteral("*"), item, kListSearchAttr); found; found = zip.FindNext(item))
+        for (bool found = zip.FindFirst(QStringLiteral("*"), item); found; found = zip.FindNext(item))
             entries.append({item.EntryIndex, item.StoredPath + item.FileName});
         for (const auto &[index, stored] : entries) {
             try {
@@ -62,7 +62,7 @@ void FuzzZip(const QByteArray &data)
             } catch (const EOrvane &) {
             }
         }
-        zip.ExtractFiles(QStringLiteral("*"), kExtractSearchAttr);
+        zip.ExtractFiles(QStringLiteral("*"));
     } catch (const EOrvane &) {
     }
     QDir(out).removeRecursively();

@@ -22,7 +22,7 @@ int RunExtract(CliInvocation &inv)
     try {
         zip.OpenArchive(TZipArchive::omRead);
         for (const QString &name : names)
-            for (const QString &written : zip.ExtractFiles(name, kExtractSearchAttr))
+            for (const QString &written : zip.ExtractFiles(name))
                 inv.out << written << '\n';
         zip.CloseArchive();
     } catch (const EOrvane &e) {

@@ -27,7 +27,7 @@ QStringList Listing(TZipArchive &zip, const QString &pattern)
 {
     QStringList found;
     TZipArchiveItem item;
-    for (bool ok = zip.FindFirst(pattern, item, kListSearchAttr); ok; ok = zip.FindNext(item))
+    for (bool ok = zip.FindFirst(pattern, item); ok; ok = zip.FindNext(item))
         found << item.StoredPath + QLatin1Char('|') + item.FileName + QLatin1Char('|')
                 + QString::number(item.UncompressedSize);
     return found;
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(Listing(zip, "*.fb2").size(), 2);
 
         zip.BaseDir = P("out");
-        const QStringList written = zip.ExtractFiles("*", kExtractSearchAttr);
+        const QStringList written = zip.ExtractFiles("*");
         QCOMPARE(written, (QStringList{P("out/" + kFirst), P("out/" + kSecond), P("out/" + kNotes)}));
         for (const QString &f : {kFirst, kSecond, kNotes})
             QCOMPARE(ReadFile(P("out/" + f)), ReadFile(P("src/" + f)));
@@ -154,7 +154,7 @@ private slots:
         zip.OpenArchive(TZipArchive::omCreate);
         int added = 0;
         for (const TFile &f : files)
-            added += zip.AddFiles(P("src/" + f.stored), kExtractSearchAttr);
+            added += zip.AddFiles(P("src/" + f.stored));
         QCOMPARE(added, files.size());
         QVERIFY(!QFile::exists(zip.FileName));  // only a temporary file until it is complete
         zip.CloseArchive();
@@ -168,7 +168,7 @@ private slots:
         }
         QCOMPARE(Listing(zip, "*"), expected);
         zip.BaseDir = P("back");
-        zip.ExtractFiles("*", kExtractSearchAttr);
+        zip.ExtractFiles("*");
         for (const TFile &f : files)
             QCOMPARE(ReadFile(P("back/" + f.stored)), f.data);
         zip.CloseArchive();
@@ -290,7 +290,7 @@ for i in z.infolist():
         zip.OpenArchive(TZipArchive::omRead);
         TZipArchiveItem item;
         int packed = 0;
-        for (bool found = zip.FindFirst("*", item, kListSearchAttr); found; found = zip.FindNext(item), ++packed) {
+        for (bool found = zip.FindFirst("*", item); found; found = zip.FindNext(item), ++packed) {
             const QString file = zip.ExtractEntry(item.EntryIndex, item.FileName);
             QByteArray bytes;
             QVERIFY(zip.ReadEntry(item.EntryIndex, item.FileName, bytes));
@@ -361,12 +361,11 @@ for i in z.infolist():
         zip.FileName = P("a.zip");
         zip.OpenArchive(TZipArchive::omRead);
         zip.BaseDir = P("tmp/");
-        QCOMPARE(zip.ExtractFiles("BOOK.FB2", kExtractSearchAttr),
-                 (QStringList{P("tmp/a/book.fb2"), P("tmp/b/book.fb2")}));
+        QCOMPARE(zip.ExtractFiles("BOOK.FB2"), (QStringList{P("tmp/a/book.fb2"), P("tmp/b/book.fb2")}));
         QCOMPARE(FilesBelow(P("tmp")), (QStringList{"a/book.fb2", "b/book.fb2"}));
         QCOMPARE(ReadFile(P("tmp/b/book.fb2")), QByteArray("B"));
         zip.BaseDir = P("tmp2");  // without the trailing separator
-        QCOMPARE(zip.ExtractFiles("a/book.fb2", kExtractSearchAttr), QStringList{P("tmp2/a/book.fb2")});
+        QCOMPARE(zip.ExtractFiles("a/book.fb2"), QStringList{P("tmp2/a/book.fb2")});
     }
 
     void replacesAReadOnlyFileAndSetsTimeAndAttributes()
@@ -381,7 +380,7 @@ for i in z.infolist():
         zip.FileName = P("a.zip");
         zip.BaseDir = P("out/");
         zip.OpenArchive(TZipArchive::omRead);
-        zip.ExtractFiles("*", kExtractSearchAttr);
+        zip.ExtractFiles("*");
         QCOMPARE(ReadFile(P("out/book.fb2")), QByteArray("new"));
         QCOMPARE(QFileInfo(P("out/book.fb2")).lastModified(), QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
         QCOMPARE(FilesBelow(P("out")), (QStringList{"book.fb2", "ro.fb2", "unix.fb2"}));  // no temporary left
@@ -418,7 +417,7 @@ for i in z.infolist():
         zip.FileName = P("root/evil.zip");
         zip.BaseDir = P("root/base/");
         zip.OpenArchive(TZipArchive::omRead);
-        const QString message = ErrorOf([&] { zip.ExtractFiles("*", kExtractSearchAttr); });
+        const QString message = ErrorOf([&] { zip.ExtractFiles("*"); });
         QVERIFY2(message.endsWith("Native error: " + error), qPrintable(message));
         QVERIFY2(message.contains(zip.FileName), qPrintable(message));
         QCOMPARE(FilesBelow(P("root")), QStringList{"evil.zip"});
@@ -455,14 +454,14 @@ for i in z.infolist():
         zip.FileName = P("bad.zip");
         zip.BaseDir = P("out/");
         zip.OpenArchive(TZipArchive::omRead);
-        const QString message = ErrorOf([&] { zip.ExtractFiles("book.fb2", kExtractSearchAttr); });
+        const QString message = ErrorOf([&] { zip.ExtractFiles("book.fb2"); });
         QVERIFY2(message.endsWith("Native error: " + error), qPrintable(message));
         QVERIFY2(message.contains(zip.FileName), qPrintable(message));
         QCOMPARE(FilesBelow(P("out")), QStringList{"book.fb2"});
         QCOMPARE(ReadFile(P("out/book.fb2")), QByteArray("old contents"));
         // With no file in the way nothing is left either.
         QVERIFY(QFile::remove(P("out/book.fb2")));
-        QVERIFY(!ErrorOf([&] { zip.ExtractFiles("book.fb2", kExtractSearchAttr); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { zip.ExtractFiles("book.fb2"); }).isEmpty());
         QCOMPARE(FilesBelow(P("out")), QStringList());
     }
 
@@ -474,7 +473,7 @@ for i in z.infolist():
         zip.FileName = P("overlap.zip");
         zip.BaseDir = P("out");
         zip.OpenArchive(TZipArchive::omRead);
-        QVERIFY(ErrorOf([&] { zip.ExtractFiles("b.fb2", kExtractSearchAttr); }).endsWith("00024"));
+        QVERIFY(ErrorOf([&] { zip.ExtractFiles("b.fb2"); }).endsWith("00024"));
         QCOMPARE(FilesBelow(P("out")), QStringList());
     }
 
@@ -497,7 +496,7 @@ for i in z.infolist():
                  (QStringList{"|Ёжик.fb2|1", "|сам.fb2|1", "|Ёлка.fb2|1", "|Война и мир.fb2|1", "|новое имя.fb2|1",
                               "|дом.fb2|1"}));
         zip.BaseDir = P("out");
-        zip.ExtractFiles("новое имя.fb2", kExtractSearchAttr);
+        zip.ExtractFiles("новое имя.fb2");
         QCOMPARE(FilesBelow(P("out")), QStringList{"новое имя.fb2"});
     }
 
@@ -547,7 +546,7 @@ for i in z.infolist():
         zip.BaseDir = P("out");
         zip.OpenArchive(TZipArchive::omRead);
         QCOMPARE(Listing(zip, "*"), expected);
-        QCOMPARE(zip.ExtractFiles("*", kExtractSearchAttr).size(), expected.size());
+        QCOMPARE(zip.ExtractFiles("*").size(), expected.size());
         if (expected.size() == 2 && expected[1] == "|два.fb2|15")
             QCOMPARE(ReadFile(P("out/два.fb2")), QByteArray("two two two two"));
     }
@@ -574,15 +573,15 @@ for i in z.infolist():
         zip.FileName = P("bomb.zip");
         zip.BaseDir = P("out/");
         zip.OpenArchive(TZipArchive::omRead);
-        QVERIFY(ErrorOf([&] { zip.ExtractFiles("*", kExtractSearchAttr); }).endsWith("00027"));
+        QVERIFY(ErrorOf([&] { zip.ExtractFiles("*"); }).endsWith("00027"));
         QCOMPARE(FilesBelow(P("out")), QStringList());
-        QCOMPARE(zip.ExtractFiles("a.fb2", kExtractSearchAttr).size(), 1);
-        QCOMPARE(zip.ExtractFiles("b.fb2", kExtractSearchAttr).size(), 1);
-        QVERIFY(ErrorOf([&] { zip.ExtractFiles("c.fb2", kExtractSearchAttr); }).endsWith("00027"));
+        QCOMPARE(zip.ExtractFiles("a.fb2").size(), 1);
+        QCOMPARE(zip.ExtractFiles("b.fb2").size(), 1);
+        QVERIFY(ErrorOf([&] { zip.ExtractFiles("c.fb2"); }).endsWith("00027"));
         QCOMPARE(FilesBelow(P("out")), (QStringList{"a.fb2", "b.fb2"}));
         // A new opening starts counting again.
         zip.OpenArchive(TZipArchive::omRead);
-        QCOMPARE(zip.ExtractFiles("c.fb2", kExtractSearchAttr).size(), 1);
+        QCOMPARE(zip.ExtractFiles("c.fb2").size(), 1);
     }
 
     void reportsErrorsNamingTheFile()
@@ -616,9 +615,9 @@ for i in z.infolist():
         zip.FileName = P("a.zip");
         zip.BaseDir = P("out/");
         zip.OpenArchive(TZipArchive::omRead);
-        QCOMPARE(ErrorOf([&] { zip.ExtractFiles("book.fb2", kExtractSearchAttr); }),
+        QCOMPARE(ErrorOf([&] { zip.ExtractFiles("book.fb2"); }),
                  "Zip: Cannot create file \"" + P("out/book.fb2") + "\" - Native error: 00019");
-        QCOMPARE(ErrorOf([&] { zip.ExtractFiles("b.fb2", kExtractSearchAttr); }),
+        QCOMPARE(ErrorOf([&] { zip.ExtractFiles("b.fb2"); }),
                  "Zip: Cannot create directory \"" + P("out/dir/") + "\" - Native error: 00020");
         QCOMPARE(FilesBelow(P("out")), QStringList{"dir"});
     }

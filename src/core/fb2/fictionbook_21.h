@@ -3,7 +3,8 @@
 // Accessors are named after the elements and attributes (title-info: TitleInfo, xml:lang:
 // XmlLang, XLink href: XlinkHref); list accessors after their items. Reading an element or
 // attribute that is missing creates it, empty, in the in-memory document (never in the file).
-// What each class registers and hosts is the catalogue table in fictionbook_21.cpp.
+// What each class registers and hosts is the catalogue table in fictionbook_21.cpp. A setter is
+// here only where something writes that value; TXMLNode's Set* primitives write any other.
 
 #include "fb2/XMLNode.h"
 #include "xml/XmlServices.h"
@@ -122,7 +123,6 @@ class TXMLStylesheet : public TXMLNode {
 public:
     static const TNodeClass Class;
     QString Type() { return AttributeText("type"); }
-    void SetType(const QString &value) { SetAttributeText("type", value); }
 };
 
 class TXMLDescription : public TXMLNode {
@@ -150,7 +150,6 @@ public:
     IXMLSequenceTypeList Sequence() { return HostedList<TXMLSequenceTypeList>("sequence"); }
     QString SrcLang() { return ChildText("src-lang"); }
     IXMLAuthorTypeList Translator() { return HostedList<TXMLAuthorTypeList>("translator"); }
-    void SetLang(const QString &value) { SetChildText("lang", value); }
     void SetSrcLang(const QString &value) { SetChildText("src-lang", value); }
 };
 
@@ -177,8 +176,6 @@ public:
     static const TNodeClass Class;
     QString Value() { return AttributeText("value"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetValue(const QString &value) { SetAttributeText("value", value); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLImageType : public TXMLNode {
@@ -187,9 +184,7 @@ public:
     QString Alt() { return AttributeText("alt"); }
     QString XlinkHref() const { return XLinkAttribute("href"); }
     QString XlinkType() const { return XLinkAttribute("type"); }
-    void SetAlt(const QString &value) { SetAttributeText("alt", value); }
     void SetXlinkHref(const QString &value) { SetXLinkAttribute("href", value); }
-    void SetXlinkType(const QString &value) { SetXLinkAttribute("type", value); }
 };
 
 // A list element: its items are its image children.
@@ -205,9 +200,7 @@ public:
     QString Name() { return AttributeText("name"); }
     int Number() { return AttributeInt("number"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetName(const QString &value) { SetAttributeText("name", value); }
     void SetNumber(int value) { SetAttributeInt("number", value); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLDocumentinfo : public TXMLNode {
@@ -221,8 +214,6 @@ public:
     IXMLTextFieldType SrcOcr() { return ChildElement<TXMLTextFieldType>("src-ocr"); }
     IXMLString_List SrcUrl() { return HostedList<TXMLString_List>("src-url"); }
     QString Version() { return ChildText("version"); }
-    void SetId(const QString &value) { SetChildText("id", value); }
-    void SetVersion(const QString &value) { SetChildText("version", value); }
 };
 
 class TXMLPublishinfo : public TXMLNode {
@@ -241,7 +232,6 @@ class TXMLCustominfo : public TXMLNode {
 public:
     static const TNodeClass Class;
     QString InfoType() { return AttributeText("info-type"); }
-    void SetInfoType(const QString &value) { SetAttributeText("info-type", value); }
 };
 
 // ---- sharing instructions (description/output) ----
@@ -258,10 +248,6 @@ public:
     }
     IXMLPartShareInstructionTypeList Part() { return HostedList<TXMLPartShareInstructionTypeList>("part"); }
     float Price() { return AttributeFloat("price"); }
-    void SetCurrency(const QString &value) { SetAttributeText("currency", value); }
-    void SetIncludeAll(const QString &value) { SetAttributeText("include-all", value); }
-    void SetMode(const QString &value) { SetAttributeText("mode", value); }
-    void SetPrice(float value) { SetAttributeFloat("price", value); }
 };
 
 class TXMLPartShareInstructionType : public TXMLNode {
@@ -270,9 +256,6 @@ public:
     QString Include() { return AttributeText("include"); }
     QString XlinkHref() const { return XLinkAttribute("href"); }
     QString XlinkType() const { return XLinkAttribute("type"); }
-    void SetInclude(const QString &value) { SetAttributeText("include", value); }
-    void SetXlinkHref(const QString &value) { SetXLinkAttribute("href", value); }
-    void SetXlinkType(const QString &value) { SetXLinkAttribute("type", value); }
 };
 
 // A list element: its items are its part children.
@@ -282,8 +265,6 @@ public:
     QString Create() { return AttributeText("create"); }
     QString Name() { return AttributeText("name"); }
     float Price() { return AttributeFloat("price"); }
-    void SetCreate(const QString &value) { SetAttributeText("create", value); }
-    void SetName(const QString &value) { SetAttributeText("name", value); }
     void SetPrice(float value) { SetAttributeFloat("price", value); }
 };
 
@@ -298,8 +279,6 @@ public:
     IXMLSectionTypeList Section() { return HostedList<TXMLSectionTypeList>("section"); }
     IXMLTitleType Title() { return ChildElement<TXMLTitleType>("title"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetName(const QString &value) { SetAttributeText("name", value); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLSectionType : public TXMLNode {
@@ -318,9 +297,6 @@ public:
     IXMLTableType Table() { return ChildElement<TXMLTableType>("table"); }
     IXMLTitleType Title() { return ChildElement<TXMLTitleType>("title"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetEmptyLine(const QString &value) { SetChildText("empty-line", value); }
-    void SetId(const QString &value) { SetAttributeText("id", value); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLTitleType : public TXMLNode {
@@ -329,7 +305,6 @@ public:
     QString EmptyLine() { return ChildText("empty-line"); }
     IXMLPType P() { return ChildElement<TXMLPType>("p"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLAnnotationType : public TXMLNode {
@@ -343,8 +318,6 @@ public:
     IXMLPType Subtitle() { return ChildElement<TXMLPType>("subtitle"); }
     IXMLTableType Table() { return ChildElement<TXMLTableType>("table"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetId(const QString &value) { SetAttributeText("id", value); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLEpigraphType : public TXMLNode {
@@ -356,7 +329,6 @@ public:
     IXMLPType P() { return ChildElement<TXMLPType>("p"); }
     IXMLPoemType Poem() { return ChildElement<TXMLPoemType>("poem"); }
     IXMLPTypeList TextAuthor() { return HostedList<TXMLPTypeList>("text-author"); }
-    void SetId(const QString &value) { SetAttributeText("id", value); }
 };
 
 class TXMLCiteType : public TXMLNode {
@@ -370,8 +342,6 @@ public:
     IXMLTableType Table() { return ChildElement<TXMLTableType>("table"); }
     IXMLPTypeList TextAuthor() { return HostedList<TXMLPTypeList>("text-author"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetId(const QString &value) { SetAttributeText("id", value); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLPoemType : public TXMLNode {
@@ -384,8 +354,6 @@ public:
     IXMLPTypeList TextAuthor() { return HostedList<TXMLPTypeList>("text-author"); }
     IXMLTitleType Title() { return ChildElement<TXMLTitleType>("title"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetId(const QString &value) { SetAttributeText("id", value); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 class TXMLStanza : public TXMLNode {
@@ -395,7 +363,6 @@ public:
     IXMLTitleType Title() { return ChildElement<TXMLTitleType>("title"); }
     IXMLPTypeList V() { return HostedList<TXMLPTypeList>("v"); }
     QString XmlLang() { return AttributeText("xml:lang"); }
-    void SetXmlLang(const QString &value) { SetAttributeText("xml:lang", value); }
 };
 
 // A list element: its items are its rows.
@@ -409,7 +376,6 @@ class TXMLTr : public TXMLElementList<TXMLPType> {
 public:
     static const TNodeClass Class;
     QString Align() { return AttributeText("align"); }
-    void SetAlign(const QString &value) { SetAttributeText("align", value); }
 };
 
 // ---- inline markup ----
@@ -428,7 +394,6 @@ public:
     IXMLStyleType Sub() { return this->template ChildElement<TXMLStyleType>("sub"); }
     IXMLStyleType Sup() { return this->template ChildElement<TXMLStyleType>("sup"); }
     QString XmlLang() { return this->AttributeText("xml:lang"); }
-    void SetXmlLang(const QString &value) { this->SetAttributeText("xml:lang", value); }
 };
 
 class TXMLStyleType : public TXMLInlineMarkup<TXMLNode> {
@@ -447,15 +412,12 @@ public:
     QString PlainText() const;
     QString Style() { return AttributeText("style"); }
     void SetPlainText(const QString &) {}  // the text of a paragraph is its markup: not settable
-    void SetId(const QString &value) { SetAttributeText("id", value); }
-    void SetStyle(const QString &value) { SetAttributeText("style", value); }
 };
 
 class TXMLNamedStyleType : public TXMLInlineMarkup<TXMLNode> {
 public:
     static const TNodeClass Class;
     QString Name() { return AttributeText("name"); }
-    void SetName(const QString &value) { SetAttributeText("name", value); }
 };
 
 // A link: its strong, emphasis and style children are link styles, which hold no further links.
@@ -473,8 +435,6 @@ public:
     IXMLStyleType Sup() { return ChildElement<TXMLStyleType>("sup"); }
     QString XlinkHref() const { return XLinkAttribute("href"); }
     QString XlinkType() const { return XLinkAttribute("type"); }
-    void SetType(const QString &value) { SetAttributeText("type", value); }
-    void SetXlinkHref(const QString &value) { SetXLinkAttribute("href", value); }
     void SetXlinkType(const QString &value) { SetXLinkAttribute("type", value); }
 };
 
@@ -493,6 +453,5 @@ public:
     static const TNodeClass Class;
     QString ContentType() { return AttributeText("content-type"); }
     QString Id() { return AttributeText("id"); }
-    void SetContentType(const QString &value) { SetAttributeText("content-type", value); }
     void SetId(const QString &value) { SetAttributeText("id", value); }
 };

@@ -41,7 +41,7 @@ void AppendArchiveRows(const QString &fName, TZipArchive &zip, QList<TListEntry>
     zip.OpenArchive(TZipArchive::omRead);
     TZipArchiveItem item;
     // Folder entries are left out: a folder named "x.fb2" is no book.
-    const int attributes = kListSearchAttr & ~faDirectory;
+    const int attributes = faAnyFile & ~faDirectory;
     for (bool found = zip.FindFirst(QStringLiteral("*.fb2"), item, attributes); found; found = zip.FindNext(item)) {
         TListEntry row;
         row.FileName = item.FileName;
@@ -89,7 +89,7 @@ QString ExtractListEntry(TZipArchive &zip, const TListEntry &entry)
     }
     // Listed before the archive changed (or made by hand): its name is all there is to go by.
     const QString base = WithTrailingSlash(zip.BaseDir);
-    const QStringList written = zip.ExtractFiles(stored, kExtractSearchAttr);
+    const QStringList written = zip.ExtractFiles(stored);
     return written.contains(base + stored) ? base + stored : QString();
 }
 

@@ -26,7 +26,7 @@ int Pack(TZipArchive &zip, const QString &nName, const QString &oName, int level
     try {
         // A plain path finds exactly one file; anything else must not become an empty archive
         // that the caller would take for the packed book.
-        if (zip.AddFiles(source.absoluteFilePath(), kExtractSearchAttr) != 1)
+        if (zip.AddFiles(source.absoluteFilePath()) != 1)
             throw ZipFileError(zeCannotOpenFile, oName);
         return zip.CloseArchive(how);
     } catch (...) {
@@ -55,7 +55,7 @@ namespace {
 bool OnlyEntry(TZipArchive &archive, const QString &entryName, qint64 size, TZipArchiveItem &only)
 {
     TZipArchiveItem item;
-    if (!archive.FindFirst(QStringLiteral("*"), item, kListSearchAttr))
+    if (!archive.FindFirst(QStringLiteral("*"), item))
         return false;
     only = item;
     return !archive.FindNext(item) && only.StoredPath.isEmpty() && only.FileName == entryName

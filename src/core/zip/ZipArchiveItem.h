@@ -15,10 +15,6 @@ enum : int {
     faAnyFile = 0x1FF,
 };
 
-// The masks the program searches with; both admit every entry and every ordinary file.
-constexpr int kListSearchAttr = 511;
-constexpr int kExtractSearchAttr = 10431;
-
 // Where a search stands: the next entry to look at and what it looks for.
 struct TZipSearchHandle {
     qsizetype next = 0;

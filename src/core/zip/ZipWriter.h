@@ -36,7 +36,6 @@ public:
     // its file would have. `deflated`: `bytes` deflated ahead at that level.
     void AddBytes(const QByteArray &bytes, const QString &storedPath, int level, qint64 modified, bool readOnly,
                   const TDeflatedData *deflated = nullptr);
-    int EntryCount() const { return m_entries; }
     const QString &TempPath() const { return m_file.Path(); }
 
     // Central directory and end record, data flushed to the disk, then the final name taken, with
