@@ -7,7 +7,7 @@
 
 #include "info/DescriptionHistory.h"
 #include "info/EntryInfo.h"
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QObject>
 #include <QTimer>

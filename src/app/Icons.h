@@ -2,7 +2,7 @@
 // Pictures of the commands and of the two file types, from the desktop's icon theme,
 // or from the widget style when the theme has none that can be drawn.
 
-#include "run/RunRows.h"
+#include "rows/RunRows.h"
 
 #include <QIcon>
 

@@ -3,9 +3,9 @@
 #include "AppErrors.h"
 #include "config/Folders.h"
 #include "config/Version.h"
+#include "files/TextFile.h"
 #include "globals/Errors.h"
 #include "globals/ProgramSite.h"
-#include "globals/TextFile.h"
 #include "update/UpdateFile.h"
 
 #include <QDesktopServices>

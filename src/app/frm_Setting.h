@@ -5,7 +5,7 @@
 // OK. Neither Enter nor Escape closes it; the close box is "Отмена".
 
 #include "config/AppSettings.h"
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include "ProgramDialog.h"
 

@@ -5,13 +5,13 @@
 
 #include "config/AppSettings.h"
 #include "config/Folders.h"
-#include "globals/DeleteFolderTree.h"
+#include "files/DeleteFolderTree.h"
+#include "files/RunPaths.h"
 #include "globals/Errors.h"
 #include "journal/RunJournal.h"
 #include "list/BookList.h"
 #include "list/BookSources.h"
 #include "run/ProcessingRun.h"
-#include "run/RunPaths.h"
 #include "run/RunReport.h"
 
 #include <QCommandLineOption>

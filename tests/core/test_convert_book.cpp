@@ -2,8 +2,8 @@
 #include "book/ExtractBookInfo.h"
 #include "convert/BookConversion.h"
 #include "convert/RtfAnsiText.h"
+#include "files/TextFile.h"
 #include "globals/Errors.h"
-#include "globals/TextFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "globals/DeleteFolderTree.h"
+#include "files/DeleteFolderTree.h"
 
 #include <QDir>
 #include <QFile>

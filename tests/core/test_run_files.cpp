@@ -1,10 +1,10 @@
 // The file handling under the run: moving without replacing, the log file, the paths of a row.
 
+#include "files/FileMove.h"
+#include "files/RunPaths.h"
 #include "globals/Errors.h"
-#include "run/FileMove.h"
 #include "run/Leftovers.h"
 #include "run/RunLog.h"
-#include "run/RunPaths.h"
 
 #include "RunFixtures.h"
 #include "ZipFixtures.h"

@@ -1,7 +1,7 @@
 // Writing through a scratch twin: the final name shows only complete files, a taken name is kept
 // when asked, and no twin is ever left behind.
 
-#include "globals/ScratchFile.h"
+#include "files/ScratchFile.h"
 
 #include "ZipFixtures.h"
 

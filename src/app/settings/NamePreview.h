@@ -6,7 +6,7 @@
 
 #include "config/AppSettings.h"
 #include "globals/BookData.h"
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QGroupBox>
 #include <memory>

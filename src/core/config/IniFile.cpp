@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
 #include "IniCodec.h"
+#include "files/RegularFile.h"
+#include "files/ScratchFile.h"
 #include "globals/Errors.h"
-#include "globals/RegularFile.h"
-#include "globals/ScratchFile.h"
 
 #include <QFile>
 #include <QFileInfo>

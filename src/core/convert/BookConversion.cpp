@@ -3,8 +3,8 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "convert/RtfAnsiText.h"
+#include "files/TextFile.h"
 #include "globals/Errors.h"
-#include "globals/TextFile.h"
 
 TConversionKind ConversionKind(int convertType)
 {

@@ -1,7 +1,7 @@
 #include "convert/RtfAnsiText.h"
 
+#include "files/TextFile.h"
 #include "globals/CodePage.h"
-#include "globals/TextFile.h"
 
 namespace {
 

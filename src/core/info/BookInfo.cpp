@@ -1,8 +1,8 @@
 #include "info/BookInfo.h"
 
+#include "files/TextFile.h"
 #include "globals/Base64.h"
 #include "globals/Errors.h"
-#include "globals/TextFile.h"
 #include "validate/ValidBook.h"
 #include "xml/XmlServices.h"
 

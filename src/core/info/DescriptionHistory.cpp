@@ -1,6 +1,6 @@
 #include "info/DescriptionHistory.h"
 
-#include "globals/DeleteFolderTree.h"
+#include "files/DeleteFolderTree.h"
 
 #include <QFile>
 

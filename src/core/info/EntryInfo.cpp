@@ -1,8 +1,8 @@
 #include "info/EntryInfo.h"
 
 #include "book/ExtractBookInfo.h"
+#include "files/RunPaths.h"
 #include "list/BookSources.h"
-#include "run/RunPaths.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipErrors.h"
 

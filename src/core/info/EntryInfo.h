@@ -4,7 +4,7 @@
 
 #include "globals/BookData.h"
 #include "info/BookInfo.h"
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "journal/RunJournal.h"
 
+#include "files/FileMove.h"
+#include "files/RegularFile.h"
 #include "globals/Errors.h"
-#include "globals/RegularFile.h"
 #include "journal/FileHash.h"
-#include "run/FileMove.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

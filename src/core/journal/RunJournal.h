@@ -10,7 +10,7 @@
 // feeds it.
 
 #include "journal/JournalStep.h"
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QHash>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "journal/UndoRun.h"
 
 #include "config/Folders.h"
+#include "files/FileMove.h"
+#include "files/RegularFile.h"
 #include "globals/Errors.h"
-#include "globals/RegularFile.h"
 #include "journal/FileHash.h"
 #include "journal/JournalFiles.h"
 #include "journal/RunJournal.h"
 #include "list/BookSources.h"
-#include "run/FileMove.h"
 #include "zip/BookArchive.h"
 #include "zip/ZipArchive.h"
 

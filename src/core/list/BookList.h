@@ -6,9 +6,9 @@
 //
 // Kept in a plain vector so that a list of 100,000 books adds, checks, sorts and clears at once.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
+#include "rows/RunRows.h"
 #include "run/RunReport.h"
-#include "run/RunRows.h"
 
 #include <QHash>
 #include <QList>

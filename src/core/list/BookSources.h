@@ -2,7 +2,7 @@
 // Where the rows of the file list come from: a path as AddBook gets it, or a folder as
 // OpenDirectory opens it. The GUI and the command line both fill their lists from here.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QList>
 #include <QString>

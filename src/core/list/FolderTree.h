@@ -6,7 +6,7 @@
 // walk meets anyway) and enters no folder twice. The folder chosen may itself be a link. It
 // runs off the GUI thread: it reports its progress now and then and stops when asked to.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Order of the file list's rows when the user sorts by a column.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 // The columns of the file list, by their tag; the tag stays with a column when it is dragged.
 enum TListColumn { lcCheck = 0, lcFileName = 1, lcFileSize = 2 };

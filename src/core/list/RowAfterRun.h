@@ -5,7 +5,7 @@
 // archive the book was packed in, or to the bad-files folder; a row whose file is gone without
 // the run saying where is marked so.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 #include "run/RunReport.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "TargetNames.h"
 #include "convert/BookConversion.h"
-#include "run/RunPaths.h"
+#include "files/RunPaths.h"
 
 TTargetPreview PreviewTarget(const TBookData &book, const QString &fileName, const TAppSettings &settings)
 {

@@ -1,6 +1,6 @@
 #include "run/Leftovers.h"
 
-#include "globals/ScratchFile.h"
+#include "files/ScratchFile.h"
 #include "zip/BookArchive.h"
 
 #include <QDir>

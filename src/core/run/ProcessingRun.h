@@ -14,9 +14,9 @@
 //     run.Summary().NotPlaced ...      // what to tell the user at the end
 //     run.Report().Rows ...            // every checked row with its outcome, also after an error
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
+#include "rows/RunRows.h"
 #include "run/RunReport.h"
-#include "run/RunRows.h"
 
 #include <QString>
 #include <atomic>

@@ -3,7 +3,7 @@
 // from it does those rows and no others, whatever was ticked since. A chosen row the user unticks
 // or removes while the run goes is passed over, as in any run.
 
-#include "run/RunRows.h"
+#include "rows/RunRows.h"
 
 #include <QSet>
 

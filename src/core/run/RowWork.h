@@ -5,7 +5,7 @@
 
 #include "config/AppSettings.h"
 #include "fb2/fictionbook_21.h"
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 #include "run/RunSteps.h"
 #include "zip/ZipDirectory.h"
 #include "zip/ZipWriter.h"

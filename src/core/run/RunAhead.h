@@ -5,8 +5,8 @@
 // flight are bounded in number and in bytes, so memory stays bounded whatever the list's length
 // and a big book does not multiply; small books queue deep enough that a worker seldom sleeps.
 
+#include "rows/RunRows.h"
 #include "run/RowWork.h"
-#include "run/RunRows.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "run/RunLog.h"
 
+#include "files/ScratchFile.h"
+#include "files/TextFile.h"
 #include "globals/Errors.h"
-#include "globals/ScratchFile.h"
-#include "globals/TextFile.h"
 
 QString RunLogEntry(const QString &fileName, const QString &text) { return fileName + QStringLiteral(" => ") + text; }
 

@@ -1,8 +1,8 @@
 #include "run/RunReport.h"
 
+#include "files/ScratchFile.h"
+#include "files/TextFile.h"
 #include "globals/Errors.h"
-#include "globals/ScratchFile.h"
-#include "globals/TextFile.h"
 #include "validate/ValidateBook.h"
 
 #include <QStringList>

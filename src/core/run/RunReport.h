@@ -4,8 +4,8 @@
 // the same records. A run that is cancelled or ended by an error still accounts for every
 // checked row: the row it stopped at and those after it are "not reached".
 
-#include "list/ListEntry.h"
-#include "run/RunRows.h"
+#include "rows/ListEntry.h"
+#include "rows/RunRows.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "convert/BookConversion.h"
+#include "files/RunPaths.h"
 #include "globals/Errors.h"
-#include "run/RunPaths.h"
 #include "zip/BookArchive.h"
 #include "zip/ZipArchive.h"
 

@@ -3,7 +3,7 @@
 // conversion, packing. The one place where the run meets them, so the walk reads as the
 // algorithm and each step can be changed without touching it.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "update/UpdateFile.h"
 
+#include "files/TextFile.h"
 #include "globals/Base64.h"
 #include "globals/CodePage.h"
-#include "globals/TextFile.h"
 
 #include <QCollator>
 

@@ -4,7 +4,7 @@
 
 #include "xml/XmlAttributeGuard.h"
 
-#include "globals/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <QFile>
 #include <QStringDecoder>

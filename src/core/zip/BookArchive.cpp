@@ -1,7 +1,7 @@
 #include "zip/BookArchive.h"
 
 #include "config/Folders.h"
-#include "globals/RegularFile.h"
+#include "files/RegularFile.h"
 #include "zip/ZipErrors.h"
 #include "zip/ZipExtract.h"
 #include "zip/ZipWriter.h"

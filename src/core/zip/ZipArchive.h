@@ -2,7 +2,7 @@
 // The archive component: one current archive, opened for reading (list, extract) or created
 // anew (add files). Every user sets FileName and BaseDir before each use.
 
-#include "globals/ScratchFile.h"
+#include "files/ScratchFile.h"
 #include "zip/ZipArchiveItem.h"
 #include "zip/ZipDirectory.h"
 

@@ -1,6 +1,6 @@
 #include "zip/ZipExtract.h"
 
-#include "globals/ScratchFile.h"
+#include "files/ScratchFile.h"
 #include "zip/ZipErrors.h"
 #include "zip/ZipFormat.h"
 

@@ -1,6 +1,6 @@
 #include "zip/ZipFile.h"
 
-#include "globals/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <QFile>
 #include <cerrno>

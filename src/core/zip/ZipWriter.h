@@ -3,7 +3,7 @@
 // name only when it is complete on disk, so an archive of the same name is never lost to a
 // half-written one.
 
-#include "globals/ScratchFile.h"
+#include "files/ScratchFile.h"
 
 #include <QByteArray>
 #include <QString>

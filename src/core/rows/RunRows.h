@@ -6,7 +6,7 @@
 // by an id that stays the same for as long as the row exists, and asks for the row that now
 // follows the one it has just done. A removed row is never yielded again.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "globals/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

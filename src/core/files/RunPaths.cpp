@@ -1,7 +1,7 @@
-#include "run/RunPaths.h"
+#include "files/RunPaths.h"
 
-#include "globals/DeleteFolderTree.h"
-#include "globals/ScratchFile.h"
+#include "files/DeleteFolderTree.h"
+#include "files/ScratchFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

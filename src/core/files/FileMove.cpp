@@ -1,6 +1,6 @@
-#include "run/FileMove.h"
+#include "files/FileMove.h"
 
-#include "globals/ScratchFile.h"
+#include "files/ScratchFile.h"
 
 #include <QFile>
 

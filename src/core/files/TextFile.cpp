@@ -1,8 +1,8 @@
-#include "globals/TextFile.h"
+#include "files/TextFile.h"
 
+#include "files/ScratchFile.h"
 #include "globals/CodePage.h"
 #include "globals/Errors.h"
-#include "globals/ScratchFile.h"
 
 #include <cstring>
 

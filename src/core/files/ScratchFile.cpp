@@ -1,4 +1,4 @@
-#include "globals/ScratchFile.h"
+#include "files/ScratchFile.h"
 
 #include <QDir>
 #include <QFile>

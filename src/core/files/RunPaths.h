@@ -1,7 +1,7 @@
 #pragma once
 // The paths a run forms for one row. Folders end with "/"; parts are joined as they stand.
 
-#include "list/ListEntry.h"
+#include "rows/ListEntry.h"
 
 #include <QString>
 
