@@ -1,7 +1,7 @@
 #include "OpenDialogs.h"
 
-#include "config/Folders.h"
 #include "config/LastFolder.h"
+#include "files/Paths.h"
 
 #include <QFileInfo>
 

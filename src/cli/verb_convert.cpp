@@ -5,6 +5,7 @@
 #include "book/ExtractBookInfo.h"
 #include "config/Folders.h"
 #include "convert/BookConversion.h"
+#include "files/Paths.h"
 #include "globals/Errors.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "globals/Errors.h"
 #include "list/BookSources.h"
+#include "list/FolderTree.h"
 #include "zip/ZipArchive.h"
 
 namespace {

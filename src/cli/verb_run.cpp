@@ -11,6 +11,7 @@
 #include "journal/RunJournal.h"
 #include "list/BookList.h"
 #include "list/BookSources.h"
+#include "list/FolderTree.h"
 #include "run/ProcessingRun.h"
 #include "run/RunReport.h"
 

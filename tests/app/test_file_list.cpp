@@ -2,8 +2,8 @@
 #include "FolderTreeReader.h"
 #include "GuiTestFolders.h"
 #include "ModalAnswer.h"
-#include "config/Folders.h"
 #include "config/IniFile.h"
+#include "files/Paths.h"
 #include "frm_Main.h"
 #include "globals/Errors.h"
 

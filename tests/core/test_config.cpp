@@ -2,6 +2,7 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "config/Version.h"
+#include "files/Paths.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "config/FolderLayout.h"
 
-#include "config/Folders.h"
+#include "files/Paths.h"
 
 #include <QByteArray>
 #include <QDir>

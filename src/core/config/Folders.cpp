@@ -1,6 +1,7 @@
 #include "Folders.h"
 
 #include "FolderLayout.h"
+#include "files/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,18 +24,6 @@ const QString &UtilsDir = g_utilsDir;
 const QString &HelpDir = g_helpDir;
 
 QString ConfigIniPath() { return ConfigDir + QStringLiteral("config.ini"); }
-
-QString WithTrailingSlash(const QString &folder)
-{
-    if (folder.isEmpty())
-        return folder;  // a folder that is not set is not the root
-    QString result = folder;
-    while (result.size() > 1 && result.endsWith(u'/'))
-        result.chop(1);
-    if (!result.endsWith(u'/'))
-        result += u'/';
-    return result;
-}
 
 void SetUpFolders(const TFolderLayout &layout, const QString &tempRoot)
 {

@@ -35,6 +35,3 @@ QString PrivateTempRoot(const QString &tempPath);
 // The portable layout of a program in `appDir`, with or without the trailing "/" (tests and tools).
 void SetUpFolders(const QString &appDir, const QString &tempRoot);
 void SetUpFolders(const TFolderLayout &layout, const QString &tempRoot);
-
-// The folder with exactly one "/" at its end; empty (not set) stays empty.
-QString WithTrailingSlash(const QString &folder);

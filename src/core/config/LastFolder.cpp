@@ -2,6 +2,7 @@
 
 #include "config/Folders.h"
 #include "config/IniFile.h"
+#include "files/Paths.h"
 #include "globals/Errors.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "journal/RunJournal.h"
 
 #include "files/FileMove.h"
+#include "files/Paths.h"
 #include "files/RegularFile.h"
 #include "globals/Errors.h"
 #include "journal/FileHash.h"
@@ -49,11 +50,8 @@ QString TRunJournal::CannotWrite(const QString &path, int error)
 }
 
 TRunJournal::TRunJournal(QString folder, TJournalKind kind, QString undoes)
-    : m_folder(std::move(folder)), m_undoes(std::move(undoes)), m_kind(kind)
-{
-    if (!m_folder.endsWith(u'/'))
-        m_folder += u'/';
-}
+    : m_folder(WithTrailingSlash(folder)), m_undoes(std::move(undoes)), m_kind(kind)
+{}
 
 TRunJournal::~TRunJournal()
 {

@@ -7,8 +7,8 @@
 // Kept in a plain vector so that a list of 100,000 books adds, checks, sorts and clears at once.
 
 #include "rows/ListEntry.h"
+#include "rows/RowReport.h"
 #include "rows/RunRows.h"
-#include "run/RunReport.h"
 
 #include <QHash>
 #include <QList>

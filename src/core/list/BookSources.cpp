@@ -1,7 +1,6 @@
 #include "list/BookSources.h"
 
-#include "config/Folders.h"
-#include "list/FolderTree.h"
+#include "files/Paths.h"
 #include "zip/ZipArchive.h"
 
 #include <QDir>
@@ -104,13 +103,6 @@ QStringList FolderBookFiles(const QString &folder)
     for (const QString &name : dir.entryList())
         paths.append(base + name);
     return paths;
-}
-
-QStringList PathBookSources(const QString &path, bool tree)
-{
-    if (!QFileInfo(path).isDir())
-        return {path};
-    return tree ? FolderTreeBookSources(path) : FolderBookFiles(path);
 }
 
 qint64 QueryFileSize(const QString &path)

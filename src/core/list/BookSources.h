@@ -32,11 +32,5 @@ QString ExtractListEntry(TZipArchive &zip, const TListEntry &entry);
 // The ".fb2" files of a folder, not of its subfolders, as full paths sorted by name.
 QStringList FolderBookFiles(const QString &folder);
 
-// The paths a path named on the command line stands for: a folder its ".fb2" files, as
-// "Открыть папку" takes them, or with `tree` its ".fb2" files and ".zip" archives and those of
-// its subfolders, as "Открыть папку с подпапками" does; anything else itself (BookSourceRows
-// decides what it gives).
-QStringList PathBookSources(const QString &path, bool tree = false);
-
 // Size of a file in bytes; 0 when there is none.
 qint64 QueryFileSize(const QString &path);

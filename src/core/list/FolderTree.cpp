@@ -1,10 +1,12 @@
 #include "list/FolderTree.h"
 
+#include "files/Paths.h"
 #include "globals/Errors.h"
 #include "list/BookSources.h"
 #include "zip/ZipArchive.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -52,9 +54,7 @@ public:
     // False when asked to stop.
     bool Walk(const QString &root)
     {
-        QString base = root;
-        if (!base.endsWith(QLatin1Char('/')))
-            base += QLatin1Char('/');
+        const QString base = WithTrailingSlash(root);
         // The folder chosen is entered even when it is a link; no link below it is.
         std::vector<QString> pending{base};
         bool first = true;
@@ -135,6 +135,13 @@ QStringList FolderTreeBookSources(const QString &folder, const TFolderTreeReport
     if (stopped)
         *stopped = !done;
     return done ? walk.Found : QStringList();
+}
+
+QStringList PathBookSources(const QString &path, bool tree)
+{
+    if (!QFileInfo(path).isDir())
+        return {path};
+    return tree ? FolderTreeBookSources(path) : FolderBookFiles(path);
 }
 
 TFolderTreeRows ReadFolderTree(const QString &folder, const TFolderTreeReport &report)

@@ -29,6 +29,12 @@ using TFolderTreeReport = std::function<bool(const TFolderTreeProgress &)>;
 // each subfolder in name order with everything below it. Empty when stopped (`stopped` set).
 QStringList FolderTreeBookSources(const QString &folder, const TFolderTreeReport &report = {}, bool *stopped = nullptr);
 
+// The paths a path named on the command line stands for: a folder its ".fb2" files, as
+// "Открыть папку" takes them, or with `tree` its ".fb2" files and ".zip" archives and those of
+// its subfolders, as "Открыть папку с подпапками" does; anything else itself (BookSourceRows
+// decides what it gives).
+QStringList PathBookSources(const QString &path, bool tree = false);
+
 struct TFolderTreeRows {
     QList<TListEntry> Rows;  // in the order of FolderTreeBookSources, each archive's in its order
     QStringList Failures;  // the error of each archive that could not be read

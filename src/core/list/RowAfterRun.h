@@ -6,7 +6,7 @@
 // the run saying where is marked so.
 
 #include "rows/ListEntry.h"
-#include "run/RunReport.h"
+#include "rows/RowReport.h"
 
 #include <optional>
 

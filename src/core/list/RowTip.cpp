@@ -1,6 +1,6 @@
 #include "list/RowTip.h"
 
-#include "run/RunReport.h"
+#include "rows/RowReport.h"
 
 #include <QLocale>
 #include <QStringList>

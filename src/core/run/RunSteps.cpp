@@ -3,6 +3,7 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "convert/BookConversion.h"
+#include "files/Paths.h"
 #include "files/RunPaths.h"
 #include "globals/Errors.h"
 #include "zip/BookArchive.h"

@@ -1,6 +1,6 @@
 #include "zip/BookArchive.h"
 
-#include "config/Folders.h"
+#include "files/Paths.h"
 #include "files/RegularFile.h"
 #include "zip/ZipErrors.h"
 #include "zip/ZipExtract.h"
@@ -14,25 +14,27 @@
 
 namespace {
 
+// Every packing of one book ends here: the book's file into a new archive as its one entry.
+int PackFile(const QString &zipPath, const QString &file, const QString &entryName, int level, TTakeName how,
+             bool flush, const TDeflatedData *deflated)
+{
+    TZipWriter writer(zipPath);
+    writer.AddFile(file, entryName, level, deflated);
+    return writer.Finish(how, flush);
+}
+
 int Pack(TZipArchive &zip, const QString &nName, const QString &oName, int level, TTakeName how)
 {
-    // Stored under its bare name: the folder and the name as full paths, so that a relative
-    // oName is not taken relative to its own folder a second time.
+    // The component ends as if it had made the archive itself: closed, named after it.
     const QFileInfo source(oName);
+    zip.CloseArchive();
     zip.FileName = nName + QStringLiteral(".zip");
     zip.BaseDir = source.absolutePath();
     zip.CompressionLevel = level;
-    zip.OpenArchive(TZipArchive::omCreate);
-    try {
-        // A plain path finds exactly one file; anything else must not become an empty archive
-        // that the caller would take for the packed book.
-        if (zip.AddFiles(source.absoluteFilePath()) != 1)
-            throw ZipFileError(zeCannotOpenFile, oName);
-        return zip.CloseArchive(how);
-    } catch (...) {
-        zip.DiscardArchive();
-        throw;
-    }
+    // An archive is never packed into itself.
+    if (source.absoluteFilePath() == QFileInfo(zip.FileName).absoluteFilePath())
+        throw ZipFileError(zeCannotOpenFile, oName);
+    return PackFile(zip.FileName, source.absoluteFilePath(), source.fileName(), level, how, true, nullptr);
 }
 
 }  // namespace
@@ -112,9 +114,7 @@ bool ArchiveHoldsExactly(const QString &zip, const QString &file, const QString 
 int PackBookAs(const QString &zipPath, const QString &file, const QString &entryName, int level, bool flush,
                const TDeflatedData *deflated)
 {
-    TZipWriter writer(zipPath);
-    writer.AddFile(file, entryName, level, deflated);
-    return writer.Finish(TTakeName::NoReplace, flush);
+    return PackFile(zipPath, file, entryName, level, TTakeName::NoReplace, flush, deflated);
 }
 
 int PackBookBytesAs(const QString &zipPath, const QByteArray &bytes, const TZipEntry &entry, const QString &entryName,

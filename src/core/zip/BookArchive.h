@@ -1,5 +1,7 @@
 #pragma once
-// Packing one book into an archive of its own.
+// Packing one book into an archive of its own. Every way in (BookArchive for pack and undo,
+// PackBookAs for the run) writes through the same TZipWriter, so a packed book is the same
+// bytes whoever packed it.
 
 #include "zip/ZipArchive.h"
 

@@ -1,6 +1,6 @@
 #include "zip/ZipArchive.h"
 
-#include "config/Folders.h"
+#include "files/Paths.h"
 #include "zip/ZipDirectory.h"
 #include "zip/ZipErrors.h"
 #include "zip/ZipExtract.h"

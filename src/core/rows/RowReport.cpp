@@ -1,0 +1,56 @@
+#include "rows/RowReport.h"
+
+int TRunReport::Count(TRowOutcome outcome) const
+{
+    int n = 0;
+    for (const TRowReport &r : Rows)
+        n += r.Outcome == outcome;
+    return n;
+}
+
+QString NotReachedCancelled() { return QStringLiteral("Обработка прервана"); }
+
+QString NotReachedAfterError() { return QStringLiteral("Обработка остановлена ошибкой"); }
+
+QString RowSource(const TListEntry &entry)
+{
+    if (entry.ArchivePath.isEmpty())
+        return entry.FileDir + entry.FileName;
+    return entry.ArchivePath + QLatin1Char('/') + entry.StoredPath + entry.FileName;
+}
+
+QString OutcomeWord(TRowOutcome outcome)
+{
+    switch (outcome) {
+    case TRowOutcome::Placed: return QStringLiteral("placed");
+    case TRowOutcome::Invalid: return QStringLiteral("invalid");
+    case TRowOutcome::NotPlaced: return QStringLiteral("not-placed");
+    case TRowOutcome::Error: return QStringLiteral("error");
+    case TRowOutcome::NotReached: return QStringLiteral("not-reached");
+    }
+    return QString();
+}
+
+QString OutcomeName(TRowOutcome outcome)
+{
+    switch (outcome) {
+    case TRowOutcome::Placed: return QStringLiteral("Размещена");
+    case TRowOutcome::Invalid: return QStringLiteral("Не прошла проверку");
+    case TRowOutcome::NotPlaced: return QStringLiteral("Не размещена");
+    case TRowOutcome::Error: return QStringLiteral("Ошибка");
+    case TRowOutcome::NotReached: return QStringLiteral("Не обработана");
+    }
+    return QString();
+}
+
+QString PlanOutcomeName(TRowOutcome outcome)
+{
+    switch (outcome) {
+    case TRowOutcome::Placed: return QStringLiteral("Будет размещена");
+    case TRowOutcome::Invalid: return QStringLiteral("Не пройдёт проверку");
+    case TRowOutcome::NotPlaced: return QStringLiteral("Не будет размещена");
+    case TRowOutcome::Error: return QStringLiteral("Ошибка");
+    case TRowOutcome::NotReached: return QStringLiteral("Не проверена");
+    }
+    return QString();
+}
