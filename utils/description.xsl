@@ -445,6 +445,51 @@
       <xsl:when test="$code = 'home_sport'">Спорт</xsl:when>
       <xsl:when test="$code = 'home_sex'">Эротика и секс</xsl:when>
       <xsl:when test="$code = 'home'">Домоводство</xsl:when>
+      <xsl:when test="$code = 'city_fantasy'">Городское фэнтези</xsl:when>
+      <xsl:when test="$code = 'dragon_fantasy'">Фэнтези про драконов</xsl:when>
+      <xsl:when test="$code = 'fantasy_fight'">Боевое фэнтези</xsl:when>
+      <xsl:when test="$code = 'love_fantasy'">Любовное фэнтези</xsl:when>
+      <xsl:when test="$code = 'magician_book'">Фэнтези про магов и волшебников</xsl:when>
+      <xsl:when test="$code = 'vampire_book'">Фэнтези про вампиров</xsl:when>
+      <xsl:when test="$code = 'russian_contemporary'">Современная русская литература</xsl:when>
+      <xsl:when test="$code = 'narrative'">Повесть</xsl:when>
+      <xsl:when test="$code = 'sketch'">Очерк</xsl:when>
+      <xsl:when test="$code = 'essays'">Эссе</xsl:when>
+      <xsl:when test="$code = 'aphorism_quote'">Афоризмы и цитаты</xsl:when>
+      <xsl:when test="$code = 'beginning_authors'">Начинающие авторы</xsl:when>
+      <xsl:when test="$code = 'samizdat'">Самиздат</xsl:when>
+      <xsl:when test="$code = 'newspapers'">Газеты</xsl:when>
+      <xsl:when test="$code = 'cinema_theatre'">Кино и театр</xsl:when>
+      <xsl:when test="$code = 'music_dancing'">Музыка и танцы</xsl:when>
+      <xsl:when test="$code = 'geography_book'">География</xsl:when>
+      <xsl:when test="$code = 'pedagogy_book'">Педагогика</xsl:when>
+      <xsl:when test="$code = 'sociology_book'">Социология</xsl:when>
+      <xsl:when test="$code = 'upbringing_book'">Воспитание детей</xsl:when>
+      <xsl:when test="$code = 'psy_alassic'">Классики психологии</xsl:when>
+      <xsl:when test="$code = 'psy_generic'">Общая психология</xsl:when>
+      <xsl:when test="$code = 'psy_personal'">Психология личности</xsl:when>
+      <xsl:when test="$code = 'psy_social'">Социальная психология</xsl:when>
+      <xsl:when test="$code = 'foreign_action'">Зарубежные боевики</xsl:when>
+      <xsl:when test="$code = 'foreign_adventure'">Зарубежные приключения</xsl:when>
+      <xsl:when test="$code = 'foreign_business'">Зарубежная деловая литература</xsl:when>
+      <xsl:when test="$code = 'foreign_comp'">Зарубежная компьютерная литература</xsl:when>
+      <xsl:when test="$code = 'foreign_contemporary'">Современная зарубежная литература</xsl:when>
+      <xsl:when test="$code = 'foreign_contemporary_lit'">Современная зарубежная проза</xsl:when>
+      <xsl:when test="$code = 'foreign_desc'">Зарубежная справочная литература</xsl:when>
+      <xsl:when test="$code = 'foreign_detective'">Зарубежные детективы</xsl:when>
+      <xsl:when test="$code = 'foreign_dramaturgy'">Зарубежная драматургия</xsl:when>
+      <xsl:when test="$code = 'foreign_edu'">Зарубежная образовательная литература</xsl:when>
+      <xsl:when test="$code = 'foreign_fantasy'">Зарубежное фэнтези</xsl:when>
+      <xsl:when test="$code = 'foreign_home'">Зарубежная литература о доме и семье</xsl:when>
+      <xsl:when test="$code = 'foreign_humor'">Зарубежный юмор</xsl:when>
+      <xsl:when test="$code = 'foreign_love'">Зарубежные любовные романы</xsl:when>
+      <xsl:when test="$code = 'foreign_novel'">Зарубежные романы</xsl:when>
+      <xsl:when test="$code = 'foreign_other'">Прочая зарубежная литература</xsl:when>
+      <xsl:when test="$code = 'foreign_poetry'">Зарубежная поэзия</xsl:when>
+      <xsl:when test="$code = 'foreign_psychology'">Зарубежная психология</xsl:when>
+      <xsl:when test="$code = 'foreign_publicism'">Зарубежная публицистика</xsl:when>
+      <xsl:when test="$code = 'foreign_religion'">Зарубежная религиозная литература</xsl:when>
+      <xsl:when test="$code = 'foreign_sf'">Зарубежная фантастика</xsl:when>
       <xsl:when test="$code = 'sf_fantasy_city'">Городское фэнтези</xsl:when>
       <xsl:when test="$code = 'sf_postapocalyptic'">Постапокалипсис</xsl:when>
       <xsl:when test="$code = 'love_sf'">Любовная фантастика</xsl:when>

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -106,6 +107,31 @@ private slots:
                  qPrintable("not in the schema: " + missing.join(' ') + " (run scripts/genres-gen)"));
         QVERIFY2(extra.isEmpty(), qPrintable("not in genres.list: " + extra.join(' ')));
         QCOMPARE(schema.size(), schemaSet.size());
+    }
+
+    // A book valid under the published schema must not go to the bad folder for its genre, and
+    // every code needs a name for the full-genre folders.
+    void holdsEveryPublishedCode()
+    {
+        QFile f(QStringLiteral(ORVANE_TEST_DATA "/published-genres.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList published;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split('\n'))
+            if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+                published << line.trimmed();
+        QVERIFY(published.size() > 150);
+        QHash<QString, QString> names;
+        for (const auto &[code, name] : Listed())
+            names.insert(code, name);
+        QStringList missing, unnamed;
+        for (const QString &code : published) {
+            if (!names.contains(code))
+                missing << code;
+            else if (names.value(code).isEmpty())
+                unnamed << code;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("not in genres.list: " + missing.join(' ')));
+        QVERIFY2(unnamed.isEmpty(), qPrintable("without a name: " + unnamed.join(' ')));
     }
 
     void descriptionPageNamesTheListedGenres()
