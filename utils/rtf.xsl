@@ -287,29 +287,68 @@
     <xsl:apply-templates/>
   </xsl:template>
 
-  <!-- Text: white space collapsed, one blank kept where it separates words of the paragraph. -->
+  <!-- Text: white space collapsed, one blank kept where it separates words of the paragraph,
+       also across the edges of inline markup ("<emphasis>нечеловеческим </emphasis>мастерством").
+       Of the texts around a gap, the first that has white space there writes its blank. -->
   <xsl:template match="text()">
     <xsl:variable name="text" select="normalize-space(.)"/>
     <xsl:variable name="blankBefore" select="translate(substring(., 1, 1), ' &#9;&#10;&#13;', '') = ''"/>
     <xsl:variable name="blankAfter" select="translate(substring(., string-length(.)), ' &#9;&#10;&#13;', '') = ''"/>
-    <xsl:choose>
-      <xsl:when test="$text = ''">
-        <xsl:if test="preceding-sibling::node() and following-sibling::node()">
-          <xsl:text> </xsl:text>
+    <xsl:variable name="block" select="generate-id(ancestor::*[not(self::fb:strong or self::fb:emphasis
+        or self::fb:style or self::fb:a or self::fb:strikethrough or self::fb:sub or self::fb:sup
+        or self::fb:code)][1])"/>
+    <xsl:variable name="previous" select="preceding::text()[1]"/>
+    <xsl:variable name="previousText" select="normalize-space($previous) != '' and generate-id($previous/ancestor::*[
+        not(self::fb:strong or self::fb:emphasis or self::fb:style or self::fb:a or self::fb:strikethrough
+        or self::fb:sub or self::fb:sup or self::fb:code)][1]) = $block"/>
+    <xsl:variable name="previousEndsBlank"
+        select="translate(substring($previous, string-length($previous)), ' &#9;&#10;&#13;', '') = ''"/>
+    <xsl:if test="$blankBefore and $previousText and not($previousEndsBlank)">
+      <xsl:variable name="textAfter">
+        <xsl:if test="$text = ''">
+          <xsl:call-template name="text-follows">
+            <xsl:with-param name="next" select="following::text()[1]"/>
+            <xsl:with-param name="block" select="$block"/>
+          </xsl:call-template>
         </xsl:if>
-      </xsl:when>
-      <xsl:otherwise>
-        <xsl:if test="$blankBefore and preceding-sibling::node()">
-          <xsl:text> </xsl:text>
-        </xsl:if>
-        <xsl:call-template name="escape">
-          <xsl:with-param name="text" select="$text"/>
+      </xsl:variable>
+      <xsl:if test="$text != '' or $textAfter != ''">
+        <xsl:text> </xsl:text>
+      </xsl:if>
+    </xsl:if>
+    <xsl:call-template name="escape">
+      <xsl:with-param name="text" select="$text"/>
+    </xsl:call-template>
+    <xsl:if test="$text != '' and $blankAfter">
+      <xsl:variable name="textAfter">
+        <xsl:call-template name="text-follows">
+          <xsl:with-param name="next" select="following::text()[1]"/>
+          <xsl:with-param name="block" select="$block"/>
         </xsl:call-template>
-        <xsl:if test="$blankAfter and following-sibling::node()">
-          <xsl:text> </xsl:text>
-        </xsl:if>
-      </xsl:otherwise>
-    </xsl:choose>
+      </xsl:variable>
+      <xsl:if test="$textAfter != ''">
+        <xsl:text> </xsl:text>
+      </xsl:if>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- "yes" when a text that is not white space alone follows in the paragraph: from $next on,
+       past white space, before the paragraph ($block) ends. -->
+  <xsl:template name="text-follows">
+    <xsl:param name="next"/>
+    <xsl:param name="block"/>
+    <xsl:if test="$next and generate-id($next/ancestor::*[not(self::fb:strong or self::fb:emphasis or self::fb:style
+        or self::fb:a or self::fb:strikethrough or self::fb:sub or self::fb:sup or self::fb:code)][1]) = $block">
+      <xsl:choose>
+        <xsl:when test="normalize-space($next) != ''">yes</xsl:when>
+        <xsl:otherwise>
+          <xsl:call-template name="text-follows">
+            <xsl:with-param name="next" select="$next/following::text()[1]"/>
+            <xsl:with-param name="block" select="$block"/>
+          </xsl:call-template>
+        </xsl:otherwise>
+      </xsl:choose>
+    </xsl:if>
   </xsl:template>
 
   <!-- The RTF specials \ { } escaped with a backslash. -->

@@ -169,7 +169,8 @@ private slots:
                 + "date', attribute 'value': '2024-13-01' is not a valid value";
         QTest::newRow("unknown genre") << Book(QStringLiteral("prose_contemporary"), QStringLiteral("no_such_genre"))
                                        << 1840 << 5 << 7
-                                       << "Element '" + kNs + "genre': [facet 'enumeration'] The value 'no_such_genre'";
+                                       << "Element '" + kNs
+                + "genre': [facet 'enumeration'] значение 'no_such_genre' не входит в список допустимых";
         QTest::newRow("broken base64") << Book(QStringLiteral("iVBORw0KGgo="), QStringLiteral("iVBORw0KGgo")) << 1824
                                        << 21 << 48 << "Element '" + kNs + "binary': 'iVBORw0KGgo'";
         QTest::newRow("duplicate id")

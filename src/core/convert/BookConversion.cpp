@@ -3,6 +3,7 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "convert/RtfAnsiText.h"
+#include "fb2/InlineText.h"
 #include "files/TextFile.h"
 #include "globals/Errors.h"
 
@@ -59,7 +60,7 @@ QByteArray TBookConversion::ConvertedData(const IXMLFictionBook &book) const
         throw EOrvane(m_styleError);
     // The book as its XML text would parse, with the elements reading it created; copied, since
     // the transformation may change its source and the run's tree must stay as it is.
-    XmlDocPtr work = XmlRootElementCopy(book->DomDocument());
+    XmlDocPtr work = XmlRootElementCopy(book->DomDocument(), &HoldsInlineText);
     if (!work)
         throw EOrvane(QStringLiteral("Out of memory"));
     const QByteArray result = XsltTransformUtf8(std::move(work), m_style.get());

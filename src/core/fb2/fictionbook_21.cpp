@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "fb2/BookDocument.h"
+#include "fb2/InlineText.h"
 #include "globals/Errors.h"
 #include "xml/XmlServices.h"
 
@@ -292,27 +293,31 @@ bool IsBooksDescription(const xmlNode *closed)
 IXMLFictionBook OpenBookDescription(const QString &fileName)
 {
     XmlParseError error;
-    XmlDocPtr dom = XmlLoadFileHead(fileName, error, XmlBlanks::Drop, &IsBooksDescription);
+    XmlDocPtr dom = XmlLoadFileHead(fileName, error, XmlBlanks::Keep, &IsBooksDescription);
     if (!dom)
         throw EOrvane(error.LoadMessage());
+    DropBookBlankText(dom.get());
     return BookFromDom(std::move(dom));
 }
 
 XmlDocPtr LoadBookDom(const QString &fileName)
 {
     XmlParseError error;
-    XmlDocPtr dom = XmlLoadFile(fileName, error, XmlBlanks::Drop);
+    XmlDocPtr dom = XmlLoadFile(fileName, error, XmlBlanks::Keep);
     if (!dom)
         throw EOrvane(error.LoadMessage());
+    DropBookBlankText(dom.get());
     return dom;
 }
 
 XmlDocPtr LoadBookDom(const QByteArray &data, const QString &fileName)
 {
     XmlParseError error;
-    XmlDocPtr dom = XmlLoadBytes(data, QUrl::fromLocalFile(fileName).toString(QUrl::FullyEncoded), error);
+    XmlDocPtr dom =
+        XmlLoadBytes(data, QUrl::fromLocalFile(fileName).toString(QUrl::FullyEncoded), error, XmlBlanks::Keep);
     if (!dom)
         throw EOrvane(error.LoadMessage());
+    DropBookBlankText(dom.get());
     return dom;
 }
 

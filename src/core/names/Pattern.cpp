@@ -3,6 +3,8 @@
 #include "globals/TextTransforms.h"
 #include "globals/Trim.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 // Unicode simple upper-casing, one code unit for one: matches found in the upper-cased text
 // stand at the same offsets in the original.
@@ -13,6 +15,17 @@ QString UpperUnits(const QString &s)
     for (const QChar c : s)
         *out++ = c.toUpper();
     return result;
+}
+
+// The first character as a reader sees it: a letter outside the Basic Multilingual Plane is two
+// code units, a letter with a combining accent more than one.
+QString FirstCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = graphemes.toNextBoundary();
+    return text.left(end > 0 ? end : 1);
 }
 
 QString FieldValue(qsizetype row, const TBookData &book, const QString &authorText, const QString &letter)
@@ -112,7 +125,7 @@ QString ExpandPattern(const TBookData &book, const QString &authorText, int kind
 {
     const bool sort = kind == pkSort;
     QString text = sort ? settings.SortPattern : settings.NamePattern;
-    const QString letter = sort && !authorText.isEmpty() ? QString(authorText.front()) : QString();
+    const QString letter = sort ? FirstCharacter(authorText) : QString();
 
     const auto &words = PatternVocabulary();
     for (const TPatternWord &w : words)

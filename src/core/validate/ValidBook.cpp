@@ -1,5 +1,6 @@
 #include "validate/ValidBook.h"
 
+#include "fb2/InlineText.h"
 #include "fb2/fictionbook_21.h"
 #include "validate/ValidateBook.h"
 #include "xml/XmlSchema.h"
@@ -9,7 +10,7 @@ XmlDocPtr LoadValidBookDom(const QString &path, const QString &utilsDir, QString
     // The verdict is on the tree as the file holds it; only then is it made the loader's tree.
     XmlDocPtr dom = ValidatedBookTree(path, errorText, utilsDir);
     if (dom)
-        XmlDropBlankText(dom.get());
+        DropBookBlankText(dom.get());
     return dom;
 }
 
@@ -17,7 +18,7 @@ XmlDocPtr LoadValidBookDom(const QByteArray &data, const QString &fileName, cons
 {
     XmlDocPtr dom = ValidatedBookTree(data, fileName, errorText, utilsDir);
     if (dom)
-        XmlDropBlankText(dom.get());
+        DropBookBlankText(dom.get());
     return dom;
 }
 
@@ -31,6 +32,6 @@ XmlDocPtr LoadValidBookDescription(const QByteArray &data, const QString &fileNa
         *parsedOnce = dom != nullptr;
     if (!dom)
         return LoadValidBookDom(data, fileName, utilsDir, errorText);
-    XmlDropBlankText(dom.get());
+    DropBookBlankText(dom.get());
     return dom;
 }

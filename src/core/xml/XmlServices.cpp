@@ -110,13 +110,15 @@ xmlNode *ExcessivelyDeepElement(xmlNode *root)
     return nullptr;
 }
 
-// Drops text nodes that hold only white space, except under xml:space="preserve".
-void DropBlankText(xmlNode *root)
+// Drops text nodes that hold only white space, except under xml:space="preserve" and in the
+// elements keepIn accepts.
+void DropBlankText(xmlNode *root, XmlKeepsBlanks keepIn)
 {
     int depth = 0;
     for (xmlNode *node = root; node;) {
         xmlNode *next = NextInTree(node, root, depth);
-        if (node->type == XML_TEXT_NODE && IsXmlBlank(node->content) && xmlNodeGetSpacePreserve(node->parent) != 1) {
+        if (node->type == XML_TEXT_NODE && IsXmlBlank(node->content) && !(keepIn && keepIn(node->parent))
+            && xmlNodeGetSpacePreserve(node->parent) != 1) {
             xmlUnlinkNode(node);
             xmlFreeNode(node);
         }
@@ -606,11 +608,11 @@ XmlDocPtr XmlLoadFileHead(const QString &path, XmlParseError &error, XmlBlanks b
     return doc ? std::move(doc) : XmlLoadFile(path, error, blanks);
 }
 
-void XmlDropBlankText(xmlDoc *doc)
+void XmlDropBlankText(xmlDoc *doc, XmlKeepsBlanks keepIn)
 {
     for (xmlNode *n = doc ? doc->children : nullptr; n; n = n->next)
         if (n->type == XML_ELEMENT_NODE)
-            DropBlankText(n);
+            DropBlankText(n, keepIn);
 }
 
 XmlDocPtr XmlLoadBytes(const QByteArray &data, const QString &baseUrl, XmlParseError &error, XmlBlanks blanks)
@@ -651,7 +653,7 @@ QString XmlNodeText(const xmlNode *node)
     return text;
 }
 
-XmlDocPtr XmlRootElementCopy(const xmlDoc *doc)
+XmlDocPtr XmlRootElementCopy(const xmlDoc *doc, XmlKeepsBlanks keepIn)
 {
     InitXmlServices();
     xmlNode *root = doc ? xmlDocGetRootElement(doc) : nullptr;
@@ -662,6 +664,6 @@ XmlDocPtr XmlRootElementCopy(const xmlDoc *doc)
     if (!element)
         return nullptr;
     xmlDocSetRootElement(copy.get(), element);
-    XmlDropBlankText(copy.get());
+    XmlDropBlankText(copy.get(), keepIn);
     return copy;
 }

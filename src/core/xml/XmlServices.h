@@ -59,7 +59,8 @@ struct XmlParseError {
     QString LoadMessage() const;
 };
 
-// White-space-only text nodes: dropped for books (the FB2 loader's setting), kept otherwise.
+// White-space-only text nodes: all dropped, or all kept (a book is loaded keeping them and then
+// drops those between its elements, DropBookBlankText).
 enum class XmlBlanks { Drop, Keep };
 
 // A file this big is parsed as it is read: read whole, it would be in memory twice beside its
@@ -85,8 +86,11 @@ XmlDocPtr XmlLoadBytes(const QByteArray &data, const QString &baseUrl, XmlParseE
 // Parses a UTF-16 string; an encoding in its XML declaration is ignored.
 XmlDocPtr XmlLoadString(const QString &xml, XmlParseError &error, XmlBlanks blanks = XmlBlanks::Drop);
 
-// Drops the white-space-only text nodes, as XmlBlanks::Drop does while loading.
-void XmlDropBlankText(xmlDoc *doc);
+// Whether white-space-only text directly inside this element belongs to its content.
+using XmlKeepsBlanks = bool (*)(const xmlNode *element);
+// Drops the white-space-only text nodes, as XmlBlanks::Drop does while loading; with keepIn,
+// not those directly inside an element it accepts.
+void XmlDropBlankText(xmlDoc *doc, XmlKeepsBlanks keepIn = nullptr);
 
 // The serialisation of a node and its subtree, without an XML declaration.
 QString XmlNodeText(const xmlNode *node);
@@ -102,5 +106,6 @@ QString XsltTransform(const xmlDoc *doc, xsltStylesheet *style);
 QByteArray XsltTransformUtf8(XmlDocPtr doc, xsltStylesheet *style);
 
 // A new document holding a copy of doc's root element alone, as parsing the XML text of that
-// element (XmlNodeText, XmlLoadString) would give it: no prologue, no DTD, no blank text.
-XmlDocPtr XmlRootElementCopy(const xmlDoc *doc);
+// element (XmlNodeText, XmlLoadString) would give it: no prologue, no DTD, no blank text but in
+// the elements keepIn accepts.
+XmlDocPtr XmlRootElementCopy(const xmlDoc *doc, XmlKeepsBlanks keepIn = nullptr);
