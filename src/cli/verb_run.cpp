@@ -10,8 +10,7 @@
 #include "globals/Errors.h"
 #include "journal/RunJournal.h"
 #include "list/BookList.h"
-#include "list/BookSources.h"
-#include "list/FolderTree.h"
+#include "list/ListedSources.h"
 #include "run/ProcessingRun.h"
 #include "run/RunReport.h"
 
@@ -89,15 +88,27 @@ int runVerb(CliInvocation &inv)
         }
     }
     TBookList rows;
+    TListedSources listed;
     try {
         LoadCliSettings(inv);
-        for (const QString &path : inv.args)
-            for (const QString &source : PathBookSources(path))
-                rows.Append(BookSourceRows(source), Qt::Checked);
+        listed = ListBookSources(inv.args);
+        rows.Append(listed.Rows, Qt::Checked);
     } catch (const EOrvane &e) {
         inv.err << "orvane-cli run: " << e.Message() << "\n";
         return ExitFatal;
     }
+    // A source that could not be read is told where its rows would have been.
+    qsizetype failuresTold = 0;
+    auto tellFailuresBefore = [&](qsizetype row) {
+        for (; failuresTold < listed.Failures.size() && listed.Failures[failuresTold].RowsBefore <= row;
+             ++failuresTold) {
+            const TRowReport &r = listed.Failures[failuresTold].Row;
+            if (dryRun)
+                inv.out << RowSource(r.Entry) << '\t' << OutcomeWord(r.Outcome) << "\t\t" << RowReportDetail(r) << '\n';
+            else
+                inv.err << RowSource(r.Entry) << ": " << RowReportDetail(r) << "\n";
+        }
+    };
 
     ProgressBar bar(inv.err);
     int percent = 0;
@@ -105,6 +116,7 @@ int runVerb(CliInvocation &inv)
     cb.Progress = [&](int p) { percent = p; };
     cb.CurrentPath = [&](const QString &path) { bar.Show(percent, path); };
     cb.RowDone = [&](const TRowReport &r) {
+        tellFailuresBefore(rows.IndexOf(r.Row));
         if (dryRun) {
             inv.out << RowSource(r.Entry) << '\t' << OutcomeWord(r.Outcome) << '\t' << r.OutputPath;
             if (r.Outcome == TRowOutcome::NotPlaced)
@@ -134,6 +146,7 @@ int runVerb(CliInvocation &inv)
     }
     ::sigaction(SIGINT, &old, nullptr);
     bar.Clear();
+    tellFailuresBefore(rows.Count());
     // What the run extracted is scratch; the archives still hold it.
     DeleteFolderTree(RunExtractDir(TempDir));
 
@@ -143,7 +156,7 @@ int runVerb(CliInvocation &inv)
     // Also after an error or Ctrl+C: the report then says which rows were not reached.
     if (!reportFile.isEmpty()) {
         try {
-            WriteRunReport(QFileInfo(reportFile).absoluteFilePath(), run.Report());
+            WriteRunReport(QFileInfo(reportFile).absoluteFilePath(), WithSourceFailures(run.Report(), listed.Failures));
         } catch (const EOrvane &e) {
             inv.err << "orvane-cli run: " << e.Message() << "\n";
             status = ExitUsage;
@@ -154,8 +167,8 @@ int runVerb(CliInvocation &inv)
     if (s.Cancelled)
         inv.err << "Обработка прервана\n";
     inv.err << "Обработано: " << s.Processed << ", не прошли проверку: " << s.Invalid
-            << ", не размещены: " << s.NotPlaced << ", ошибок: " << s.Errors << "\n";
-    if (status == ExitOk && (s.Invalid || s.NotPlaced || s.Cancelled))
+            << ", не размещены: " << s.NotPlaced << ", ошибок: " << s.Errors + listed.Failures.size() << "\n";
+    if (status == ExitOk && (s.Invalid || s.NotPlaced || s.Cancelled || !listed.Failures.isEmpty()))
         status = ExitSomeFailed;
     return status;
 }

@@ -182,6 +182,54 @@ private slots:
         }
     }
 
+    // A file named .zip that is no archive is one row in error; the books around it are run.
+    void unreadableArchiveAmongBooks_data()
+    {
+        QTest::addColumn<bool>("dry");
+        QTest::newRow("run") << false;
+        QTest::newRow("dry run") << true;
+    }
+    void unreadableArchiveAmongBooks()
+    {
+        QFETCH(bool, dry);
+        settings();
+        PutFile(m_src + QStringLiteral("damaged.zip"), "not an archive at all");
+        const QString report = m_root->filePath(QStringLiteral("report.tsv"));
+        QStringList args{QStringLiteral("--report"), report};
+        if (dry)
+            args << QStringLiteral("--dry-run");
+        args << m_src + QStringLiteral("a.fb2") << m_src + QStringLiteral("damaged.zip")
+             << m_src + QStringLiteral("books.zip");
+        const QMap<QString, QByteArray> before = ContentsBelow(m_src);
+        const CliResult r = run(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.endsWith(QStringLiteral("Обработано: 2, не прошли проверку: 0, не размещены: 0, ошибок: 1\n")),
+                 qPrintable(r.err));
+
+        const QString tolstoy = m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2");
+        const QString chekhov = m_end + QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2");
+        const QString damaged = m_src + QStringLiteral("damaged.zip");
+        const QString reason = QStringLiteral("Zip: File \"%1\" is not a ZIP archive").arg(damaged);
+        const QStringList lines = QString::fromUtf8(ReadFile(report)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], m_src + QStringLiteral("a.fb2\tplaced\t") + tolstoy);
+        QVERIFY2(lines[1].startsWith(damaged + QStringLiteral("\terror\t") + reason), qPrintable(lines[1]));
+        QCOMPARE(lines[2], m_src + QStringLiteral("books.zip/b.fb2\tplaced\t") + chekhov);
+        if (dry) {
+            QCOMPARE(ContentsBelow(m_src), before);
+            const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(out.size(), 3);
+            QCOMPARE(out[0], m_src + QStringLiteral("a.fb2\tplaced\t") + tolstoy);
+            QVERIFY2(out[1].startsWith(damaged + QStringLiteral("\terror\t\t") + reason), qPrintable(out[1]));
+            QCOMPARE(out[2], m_src + QStringLiteral("books.zip/b.fb2\tplaced\t") + chekhov);
+        } else {
+            QVERIFY(QFile::exists(tolstoy));
+            QVERIFY(QFile::exists(chekhov));
+            QVERIFY(QFile::exists(damaged));
+            QVERIFY2(r.err.contains(damaged + QStringLiteral(": ") + reason), qPrintable(r.err));
+        }
+    }
+
     // A report that cannot be written is said so, and the run's books are placed all the same.
     void reportFileNotWritable()
     {

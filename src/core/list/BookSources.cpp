@@ -18,18 +18,6 @@ QString Extension(const QString &path)
     return dot > slash ? path.mid(dot).toLower() : QString();
 }
 
-TListEntry LooseFileRow(const QString &fName)
-{
-    TListEntry row;
-    const qsizetype slash = fName.lastIndexOf(QLatin1Char('/'));
-    row.FileName = fName.mid(slash + 1);
-    row.FileDir =
-        QDir::isAbsolutePath(fName) ? fName.left(slash + 1) : QFileInfo(fName).absolutePath() + QLatin1Char('/');
-    row.FileSize = QueryFileSize(fName);
-    row.InArchive = false;
-    return row;
-}
-
 void AppendArchiveRows(const QString &fName, TZipArchive &zip, QList<TListEntry> &rows)
 {
     struct TCloser {
@@ -54,6 +42,18 @@ void AppendArchiveRows(const QString &fName, TZipArchive &zip, QList<TListEntry>
 }
 
 }  // namespace
+
+TListEntry LooseFileRow(const QString &fName)
+{
+    TListEntry row;
+    const qsizetype slash = fName.lastIndexOf(QLatin1Char('/'));
+    row.FileName = fName.mid(slash + 1);
+    row.FileDir =
+        QDir::isAbsolutePath(fName) ? fName.left(slash + 1) : QFileInfo(fName).absolutePath() + QLatin1Char('/');
+    row.FileSize = QueryFileSize(fName);
+    row.InArchive = false;
+    return row;
+}
 
 QList<TListEntry> BookSourceRows(const QString &fName, TZipArchive &zip)
 {

@@ -18,6 +18,9 @@ class TZipArchive;
 // which is closed again on every path; an archive that cannot be read raises its error.
 QList<TListEntry> BookSourceRows(const QString &fName, TZipArchive &zip);
 
+// The row of a loose file: its name, its folder made absolute, its size (0 when there is no file).
+TListEntry LooseFileRow(const QString &fName);
+
 // True when the path's extension makes it a ".fb2" file or a ".zip" archive for BookSourceRows.
 bool IsBookSource(const QString &path);
 
