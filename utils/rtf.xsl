@@ -3,7 +3,8 @@
   An RTF document of an FB2 book, in the Windows-1251 code page: authors, title, series and
   annotation, then the text of every body with headings by section depth, poems, citations,
   epigraphs and simple tables. Pictures are left out. Russian letters are left as they are: the
-  program turns them into \'hh escapes and writes every other character in Windows-1251.
+  program turns them into \'hh escapes and writes every other character in Windows-1251, or as
+  \uN followed by "?" when the code page lacks it.
 -->
 <xsl:stylesheet version="1.0"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -24,7 +25,7 @@
   </xsl:template>
 
   <xsl:template match="fb:FictionBook">
-    <xsl:text>{\rtf1\ansi\ansicpg1251\deff0\deflang1049</xsl:text>
+    <xsl:text>{\rtf1\ansi\ansicpg1251\uc1\deff0\deflang1049</xsl:text>
     <xsl:value-of select="$nl"/>
     <xsl:text>{\fonttbl{\f0\froman\fcharset204 Times New Roman;}{\f1\fmodern\fcharset204 Courier New;}}</xsl:text>
     <xsl:value-of select="$nl"/>

@@ -106,7 +106,11 @@ private slots:
         // Other Cyrillic letters and signs are the code page's bytes, not escapes.
         QTest::newRow("other Cyrillic and signs")
             << QStringLiteral("іїєґў № —") << QByteArray("\xB3\xBF\xBA\xB4\xA2 \xB9 \x97\r\n");
-        QTest::newRow("no byte for it") << QStringLiteral("日 x 😀") << QByteArray("? x ?\r\n");
+        // RTF's Unicode escape, "?" for readers without it; UTF-16 units as signed numbers.
+        QTest::newRow("no byte for it") << QStringLiteral("日 x 😀")
+                                        << QByteArray("\\u26085? x \\u-10179?\\u-8704?\r\n");
+        QTest::newRow("latin and greek letters")
+            << QStringLiteral("Łódź ΑΒΓ") << QByteArray("\\u321?\\u243?d\\u378? \\u913?\\u914?\\u915?\r\n");
         QTest::newRow("line ends") << QStringLiteral("я\r\n\rb\n\nc") << QByteArray("\\'ff\r\n\r\nb\r\n\r\nc\r\n");
         QTest::newRow("ends with a break") << QStringLiteral("a\n") << QByteArray("a\r\n");
         QTest::newRow("empty") << QString() << QByteArray();
@@ -116,6 +120,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QCOMPARE(RtfAnsiText(text.toUtf8()), bytes);
+    }
+
+    void rtfMarksBytesThatStartNoCharacter()
+    {
+        QCOMPARE(RtfAnsiText(QByteArray("a\xFF\xC3" "b")), QByteArray("a??b\r\n"));
     }
 
     void writesLinesWithCrLf_data()
@@ -192,6 +201,9 @@ private slots:
             << 1 << QByteArray("Ёлка") << QStringLiteral("Book.html") << bom + "Ёлка\r\n";
         QTest::newRow("rtf") << 2 << QByteArray("Ёлка abc №") << QStringLiteral("Book.rtf")
                              << QByteArray("\\'a8\\'eb\\'ea\\'e0 abc \xB9\r\n");
+        QTest::newRow("rtf, letters beyond the code page")
+            << 2 << QByteArray("Łódź ΑΒΓ") << QStringLiteral("Book.rtf")
+            << QByteArray("\\u321?\\u243?d\\u378? \\u913?\\u914?\\u915?\r\n");
         QTest::newRow("empty result") << 0 << QByteArray() << QStringLiteral("Book.txt") << bom;
     }
     void writesTheKindsEncoding()
@@ -386,7 +398,7 @@ private slots:
                                                 "<a href=\"mailto:chekhov@example.org\">адрес</a>"};
         QTest::newRow("rtf") << 2 << QStringLiteral("rich.rtf")
                              << QByteArrayList{
-                                    "{\\rtf1\\ansi\\ansicpg1251",
+                                    "{\\rtf1\\ansi\\ansicpg1251\\uc1",
                                     "\\'c2\\'e5\\'f1\\'b8\\'eb\\'fb\\'e5 ",
                                     "{\\b \\'f7\\'e8\\'ed",
                                     "\\{\\'c8\\'e2\\'e0\\'ed\\} \\'c4\\'ec\\'e8\\'f2\\'f0\\'e8\\'f7\\\\\\'d7",
