@@ -357,8 +357,12 @@ private:
     void Unsure()
     {
         m_unsure = true;
-        if (m_parser)
-            xmlStopParser(m_parser);
+        // Not xmlStopParser: called from inside a callback, it frees the input that the parser
+        // reads on once the callback returns. Without events the parse ends at its next check.
+        if (m_parser) {
+            m_parser->disableSAX = 1;
+            m_parser->instate = XML_PARSER_EOF;
+        }
     }
     static void OnError(void *self, xmlErrorPtr error)
     {
