@@ -124,7 +124,9 @@ private slots:
 
     void rtfMarksBytesThatStartNoCharacter()
     {
-        QCOMPARE(RtfAnsiText(QByteArray("a\xFF\xC3" "b")), QByteArray("a??b\r\n"));
+        QCOMPARE(RtfAnsiText(QByteArray("a\xFF\xC3"
+                                        "b")),
+                 QByteArray("a??b\r\n"));
     }
 
     void writesLinesWithCrLf_data()
