@@ -95,14 +95,15 @@ Qt::ItemFlags TFileListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == lcCheck)
+    if (index.column() == lcCheck && !m_locked)
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
 bool TFileListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.column() != lcCheck || role != Qt::CheckStateRole || index.row() >= m_list.Count())
+    if (m_locked || !index.isValid() || index.column() != lcCheck || role != Qt::CheckStateRole
+        || index.row() >= m_list.Count())
         return false;
     if (m_list.SetCheck(index.row(), Qt::CheckState(value.toInt())))
         emit dataChanged(index, index, {Qt::CheckStateRole});
@@ -110,9 +111,17 @@ bool TFileListModel::setData(const QModelIndex &index, const QVariant &value, in
     return true;
 }
 
+void TFileListModel::SetLocked(bool locked)
+{
+    m_locked = locked;
+    // The boxes show whether they can be clicked.
+    if (m_list.Count() > 0)
+        emit dataChanged(index(0, lcCheck), index(m_list.Count() - 1, lcCheck));
+}
+
 void TFileListModel::AppendEntries(const QList<TListEntry> &entries)
 {
-    if (entries.isEmpty())
+    if (m_locked || entries.isEmpty())
         return;
     const int first = m_list.Count();
     beginInsertRows({}, first, first + int(entries.size()) - 1);
@@ -123,6 +132,8 @@ void TFileListModel::AppendEntries(const QList<TListEntry> &entries)
 
 void TFileListModel::Clear()
 {
+    if (m_locked)
+        return;
     beginResetModel();
     m_list.Clear();
     endResetModel();
@@ -131,6 +142,8 @@ void TFileListModel::Clear()
 
 void TFileListModel::SetAllChecks(Qt::CheckState state)
 {
+    if (m_locked)
+        return;
     m_list.SetAllChecks(state);
     if (m_list.Count() > 0)
         emit dataChanged(index(0, lcCheck), index(m_list.Count() - 1, lcCheck), {Qt::CheckStateRole});
@@ -139,6 +152,8 @@ void TFileListModel::SetAllChecks(Qt::CheckState state)
 
 void TFileListModel::ToggleChecks(const std::vector<int> &rows, int lead)
 {
+    if (m_locked)
+        return;
     const std::vector<int> changed = m_list.ToggleChecks(rows, lead);
     if (changed.empty())
         return;
@@ -149,6 +164,8 @@ void TFileListModel::ToggleChecks(const std::vector<int> &rows, int lead)
 
 void TFileListModel::RemoveRows(const std::vector<int> &rows)
 {
+    if (m_locked)
+        return;
     std::vector<int> gone = m_list.RemovableRows(rows);
     // Scattered rows would make one removal each; past a few hundred, the views start afresh.
     int runs = 0;
@@ -213,7 +230,7 @@ void TFileListModel::ChecksMayHaveChanged()
 
 void TFileListModel::SortByColumn(int tag, Qt::SortOrder order)
 {
-    if (m_list.Count() < 2)
+    if (m_locked || m_list.Count() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> newRowOf = m_list.Sort(tag, order);

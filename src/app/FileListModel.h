@@ -19,6 +19,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    // While a run goes the user's changes are refused: the ticks, the order, the rows. What the
+    // run itself notes (outcomes, the report) still goes in.
+    void SetLocked(bool locked);
+    bool Locked() const { return m_locked; }
+
     // Appends rows at the end, unchecked, in one insertion.
     void AppendEntries(const QList<TListEntry> &entries);
     // Removes every row with its record.
@@ -54,5 +59,6 @@ private:
 
     TBookList m_list;
     Qt::CheckState m_headerState = Qt::Unchecked;
+    bool m_locked = false;
     QIcon m_fileIcon;
 };

@@ -14,11 +14,13 @@
 #include "Help.h"
 #include "Icons.h"
 #include "OpenDialogs.h"
+#include "RunOnThread.h"
 #include "SizeSplitter.h"
 #include "UpdateCheck.h"
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "config/IniFile.h"
+#include "config/RunSetup.h"
 #include "config/Version.h"
 #include "files/DeleteFolderTree.h"
 #include "frm_Progress.h"
@@ -29,8 +31,8 @@
 #include "list/BookSources.h"
 #include "list/ListOrder.h"
 #include "preview/frm_Preview.h"
-#include "run/ProcessingRun.h"
 #include "run/RowSubset.h"
+#include "run/RunSession.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -392,7 +394,7 @@ void TorvMain::closeEvent(QCloseEvent *e)
 {
     if (m_running) {
         // The run stops at its next row; the window closes when it has cleaned up.
-        CancelRequested = true;
+        btnCancelClick();
         m_closeAfterRun = true;
         e->ignore();
         return;
@@ -511,7 +513,7 @@ void TorvMain::FilesDropped(const QStringList &names)
 
 void TorvMain::dragEnterEvent(QDragEnterEvent *e)
 {
-    if (e->mimeData()->hasUrls())
+    if (e->mimeData()->hasUrls() && !m_running)
         e->acceptProposedAction();
 }
 
@@ -521,6 +523,8 @@ void TorvMain::dropEvent(QDropEvent *e)
     for (const QUrl &url : e->mimeData()->urls())
         if (url.isLocalFile())
             names.append(url.toLocalFile());
+    if (m_running)
+        return;
     e->acceptProposedAction();
     RunCommand(this, [&] { FilesDropped(names); });
 }
@@ -564,16 +568,20 @@ void TorvMain::OpenDirectoryTree()
 
 void TorvMain::ClearList()
 {
+    if (m_running)
+        return;
     Model->Clear();
     ShowCount();
 }
 
 void TorvMain::RemoveFromList()
 {
+    if (m_running) {
+        QApplication::beep();  // the list is the run's until it ends
+        return;
+    }
     const std::vector<int> selected = VST->SelectedRows();
-    const std::vector<int> gone = Model->List().RemovableRows(selected, m_running ? m_runRow : TRunRows::NoRow);
-    if (gone.size() < selected.size())
-        QApplication::beep();  // rows a run has yet to reach stay
+    const std::vector<int> gone = Model->List().RemovableRows(selected, TRunRows::NoRow);
     if (gone.empty())
         return;
     Model->RemoveRows(gone);
@@ -583,6 +591,8 @@ void TorvMain::RemoveFromList()
 
 void TorvMain::SelectAll()
 {
+    if (m_running)
+        return;
     // Goes by the rows as they are, so that a list emptied or ticked by hand is never unticked
     // by a toggle that still thinks every row is ticked.
     AllChecked = Model->List().ChecksState() != Qt::Checked;
@@ -591,6 +601,8 @@ void TorvMain::SelectAll()
 
 void TorvMain::VSTHeaderClick(int column)
 {
+    if (m_running)
+        return;
     QHeaderView *header = VST->horizontalHeader();
     if (column == lcFileName || column == lcFileSize) {
         SortDirection = SortDirection == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
@@ -625,7 +637,34 @@ void TorvMain::Buttons(bool enable)
 
 int TorvMain::CheckCount() const { return Model->CheckedCount(); }
 
-void TorvMain::btnCancelClick() { CancelRequested = true; }
+void TorvMain::btnCancelClick()
+{
+    if (m_run)
+        m_run->Cancel();
+}
+
+void TorvMain::LockForRun(bool locked)
+{
+    // Said on every command the run makes unavailable: a greyed item alone does not say why.
+    static const QString kWhy = QStringLiteral("Недоступно, пока идёт обработка");
+    Buttons(!locked);
+    Model->SetLocked(locked);
+    for (QAction *a : {mmOpen, mmOpenDir, mmOpenTree, mmSelect, mmSetting, pmSelect, pmDelete, pmSetting}) {
+        if (locked)
+            m_toolTips.insert(a, a->toolTip());
+        a->setEnabled(!locked);
+        a->setToolTip(locked ? kWhy : m_toolTips.value(a));
+    }
+    for (QToolButton *b : {btnOpenDir, btnRun, btnInfo, btnUpdate, btnSetting}) {
+        if (locked)
+            m_toolTips.insert(b, b->toolTip());
+        b->setToolTip(locked ? kWhy : m_toolTips.value(b));
+    }
+    if (!locked)
+        m_toolTips.clear();
+}
+
+QThread *TorvMain::RunThread() const { return m_run ? m_run->Thread() : nullptr; }
 
 void TorvMain::SetRunTitle(int percent)
 {
@@ -634,22 +673,24 @@ void TorvMain::SetRunTitle(int percent)
 
 void TorvMain::StartAutoProcessing()
 {
-    if (m_running || TProcessingRun::IsRunning())
-        throw EOrvane(TProcessingRun::RunAlreadyGoing());
+    if (m_running || TRunSession::IsRunning())
+        throw EOrvane(TRunSession::RunAlreadyGoing());
     TfrmQwery dlg(this);
-    switch (dlg.exec()) {
-    case TfrmQwery::mrOk:
-        UpdateSetting();
-        if (!NothingTicked())
-            BookProcessing();
-        break;
-    case TfrmQwery::mrPreview:
-        UpdateSetting();
-        ShowPreview();
-        break;
-    case TfrmQwery::mrSets: ShowSetting(); break;
-    default: break;
+    const int answer = dlg.exec();
+    if (answer != TfrmQwery::mrOk && answer != TfrmQwery::mrPreview) {
+        if (answer == TfrmQwery::mrSets)
+            ShowSetting();
+        return;
     }
+    // The window's settings follow the switches the dialog stored; the run takes them from the
+    // dialog itself, also when they could not be stored.
+    UpdateSetting();
+    TRunSetup setup = CurrentRunSetup();
+    dlg.ApplySwitches(setup.Settings);
+    if (answer == TfrmQwery::mrPreview)
+        ShowPreview(setup);
+    else if (!NothingTicked())
+        BookProcessing(Model->List(), setup);
 }
 
 bool TorvMain::NothingTicked()
@@ -662,55 +703,56 @@ bool TorvMain::NothingTicked()
     return true;
 }
 
-void TorvMain::ShowPreview()
+void TorvMain::ShowPreview() { ShowPreview(CurrentRunSetup()); }
+
+void TorvMain::ShowPreview(const TRunSetup &setup)
 {
-    if (m_running || TProcessingRun::IsRunning())
-        throw EOrvane(TProcessingRun::RunAlreadyGoing());
+    if (m_running || TRunSession::IsRunning())
+        throw EOrvane(TRunSession::RunAlreadyGoing());
     if (NothingTicked())
         return;
     QSet<TRunRows::RowId> shown;
     {
-        TfrmPreview dlg(this, Model->List());
+        TfrmPreview dlg(this, Model->List(), setup);
         if (dlg.exec() != TfrmPreview::mrRun)
             return;
         shown = dlg.ShownRows();
     }
-    BookProcessing(TRowSubset(Model->List(), shown));
+    BookProcessing(TRowSubset(Model->List(), shown), setup);
 }
 
 void TorvMain::UndoLastRun()
 {
-    if (m_running || TProcessingRun::IsRunning())
-        throw EOrvane(TProcessingRun::RunAlreadyGoing());
+    if (m_running || TRunSession::IsRunning())
+        throw EOrvane(TRunSession::RunAlreadyGoing());
     // The rows that followed the run's books follow them back.
     Model->FollowUndo(::UndoLastRun(this).MovedBack);
 }
 
-void TorvMain::BookProcessing() { BookProcessing(Model->List()); }
+void TorvMain::BookProcessing() { BookProcessing(Model->List(), CurrentRunSetup()); }
 
-void TorvMain::BookProcessing(const TRunRows &rows)
+void TorvMain::BookProcessing(const TRunRows &rows, const TRunSetup &setup)
 {
-    if (m_running || TProcessingRun::IsRunning())
-        throw EOrvane(TProcessingRun::RunAlreadyGoing());
+    if (m_running || TRunSession::IsRunning())
+        throw EOrvane(TRunSession::RunAlreadyGoing());
     if (m_report)
         m_report->close();
     TRunReport report;
     std::exception_ptr failure;
     {
         m_running = true;
-        CancelRequested = false;
         TfrmProgress progress(this);
         m_progress = &progress;
         connect(&progress, &TfrmProgress::CancelClicked, this, [this] { btnCancelClick(); });
-        Buttons(false);
-        // However the run ends: the progress window goes, the tool bar comes back, and a close
-        // asked for during the run is carried out.
+        LockForRun(true);
+        // However the run ends: the progress window goes, the list and the tool bar come back,
+        // and a close asked for during the run is carried out.
         const auto cleanup = qScopeGuard([&] {
             m_progress = nullptr;
-            m_runRow = TRunRows::NoRow;
+            m_run = nullptr;
             progress.hide();
             SetRunTitle(-1);
-            Buttons(true);
+            LockForRun(false);
             m_running = false;
             if (m_closeAfterRun)
                 QTimer::singleShot(0, this, &QWidget::close);
@@ -718,29 +760,26 @@ void TorvMain::BookProcessing(const TRunRows &rows)
         progress.show();
         SetRunTitle(0);
 
-        TRunCallbacks callbacks;
-        callbacks.RowInHand = [this](TRunRows::RowId row) { m_runRow = row; };
-        callbacks.RowDone = [this](const TRowReport &r) {
+        // The run goes on a worker thread; what it tells comes here, on the window's thread.
+        TRunCallbacks listener;
+        listener.RowDone = [this](const TRowReport &r) {
             Model->NoteOutcome(r.Row, r.Outcome, r.OutputPath, r.Message);
         };
-        callbacks.ProcessMessages = [] { QCoreApplication::processEvents(); };
-        callbacks.CurrentPath = [&](const QString &path) {
+        listener.CurrentPath = [&](const QString &path) {
             lblCurrentFile->SetFullText(path);
             progress.lblCaption->SetFullText(path);
         };
-        callbacks.Progress = [&](int percent) {
+        listener.Progress = [&](int percent) {
             progress.Progress->setValue(percent);
             SetRunTitle(percent);
         };
         TRunJournal journal(JournalFolder());  // for "Отменить последнюю обработку"
         TRunOptions options;
         options.Journal = &journal;
-        TProcessingRun run(rows, callbacks, options);
-        try {
-            run.Execute();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        TRunOnThread run(this, rows, setup, listener, options);
+        m_run = &run;
+        run.Execute();
+        failure = run.Failure();
         report = run.Report();
     }
     Model->TakeRunReport(report);

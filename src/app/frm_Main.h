@@ -5,6 +5,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +24,9 @@ class TSizeSplitter;
 class TfrmProgress;
 class TfrmReport;
 class TUpdateCheck;
+class TRunOnThread;
+class QThread;
+struct TRunSetup;
 
 class TorvMain : public QMainWindow {
     Q_OBJECT
@@ -40,6 +44,7 @@ public:
     void StartAutoProcessing();
     // "Предпросмотр": what a run would do to the ticked rows; from there, the run of those rows.
     void ShowPreview();
+    void ShowPreview(const TRunSetup &setup);
     // "Отменить последнюю обработку": the newest run not undone, taken back from its journal.
     void UndoLastRun();
     void ShowBookInfo();
@@ -60,14 +65,19 @@ public:
     // Paths dropped on the window, in their order; stops at the first that fails.
     void FilesDropped(const QStringList &names);
 
+    // The run of the ticked rows with the settings as they are now. It goes on a worker thread;
+    // meanwhile the list and the settings are the run's (their commands are disabled), and this
+    // returns when it has ended.
     void BookProcessing();
-    // The run over these rows (the ones a preview showed).
-    void BookProcessing(const TRunRows &rows);
+    // The run over these rows (the ones a preview showed) with this setup.
+    void BookProcessing(const TRunRows &rows, const TRunSetup &setup);
     // Enables or disables the six tool buttons a run must not be disturbed by.
     void Buttons(bool enable);
     // The number of rows in the checked state.
     int CheckCount() const;
     bool Running() const { return m_running; }
+    // The thread the run goes on, while one goes.
+    QThread *RunThread() const;
 
     void UpdateSetting();
     void LoadSetting();
@@ -127,8 +137,12 @@ private:
     // Tells the user that no row is ticked, when none is; a run would end at once, silently.
     bool NothingTicked();
 
+    // Makes the list and the settings read-only for the user while a run goes, or gives them back.
+    void LockForRun(bool locked);
+
     bool m_running = false;
-    TRunRows::RowId m_runRow = TRunRows::NoRow;  // the row the run has in hand
+    TRunOnThread *m_run = nullptr;  // the run going
+    QHash<QObject *, QString> m_toolTips;  // of the commands a run disabled
     bool m_closeAfterRun = false;
     bool m_shown = false;
     bool m_panelApplied = false;

@@ -70,15 +70,20 @@ void TfrmQwery::StoreAndClose(int result)
 
 void TfrmQwery::btnOKClick() { SaveSetting(); }
 
-void TfrmQwery::SaveSetting()
+void TfrmQwery::ApplySwitches(TAppSettings &s) const
 {
-    const TIniFile ini(ConfigIniPath());
-    TAppSettings s = AppSettings;
     s.Valid = chkValid->isChecked();
     s.Rename = chkRename->isChecked();
     s.Sort = chkSort->isChecked();
     s.Convert = chkConvert->isChecked();
     s.Archive = chkPack->isChecked();
+}
+
+void TfrmQwery::SaveSetting()
+{
+    const TIniFile ini(ConfigIniPath());
+    TAppSettings s = AppSettings;
+    ApplySwitches(s);
     WriteAppSettings(ini, s,
                      {&TAppSettings::Valid, &TAppSettings::Rename, &TAppSettings::Sort, &TAppSettings::Convert,
                       &TAppSettings::Archive});

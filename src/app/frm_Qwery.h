@@ -7,6 +7,7 @@
 #include "ProgramDialog.h"
 
 class QCheckBox;
+struct TAppSettings;
 class QPushButton;
 
 class TfrmQwery : public TProgramDialog {
@@ -23,6 +24,8 @@ public:
     void btnOKClick();
     // Writes the five switches to config.ini, in the order of the boxes.
     void SaveSetting();
+    // Sets the five switches of `settings` as the boxes show them.
+    void ApplySwitches(TAppSettings &settings) const;
 
 private:
     // Closes with `result` once the switches are stored.

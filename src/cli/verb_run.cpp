@@ -1,22 +1,19 @@
 // orvane-cli run: the processing run over the rows of the given paths, all ticked, with the
 // settings of config.ini, exactly as the window runs it.
 
+#include "Interrupt.h"
 #include "Verb.h"
 
-#include "config/AppSettings.h"
-#include "config/Folders.h"
-#include "files/DeleteFolderTree.h"
-#include "files/RunPaths.h"
+#include "config/RunSetup.h"
 #include "globals/Errors.h"
 #include "journal/RunJournal.h"
 #include "list/BookList.h"
 #include "list/ListedSources.h"
-#include "run/ProcessingRun.h"
 #include "run/RunReport.h"
+#include "run/RunSession.h"
 
 #include <QCommandLineOption>
 #include <QFileInfo>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -31,11 +28,6 @@ const QCommandLineOption kJobs(QStringLiteral("jobs"),
                                QStringLiteral("Books worked on at once (default: one per processor); "
                                               "1 does one book after the other."),
                                QStringLiteral("N"));
-
-extern "C" void onInterrupt(int)
-{
-    CancelRequested = true;  // lock-free: safe in a signal handler
-}
 
 QString oneLine(QString text)
 {
@@ -128,35 +120,29 @@ int runVerb(CliInvocation &inv)
         }
     };
 
-    struct sigaction sa {
-    }, old{};
-    sa.sa_handler = onInterrupt;
-    ::sigaction(SIGINT, &sa, &old);
     TRunJournal journal(CliJournalFolder(inv));
     TRunOptions options;
     options.DryRun = dryRun;
     options.Journal = &journal;
     options.Jobs = jobs;
-    TProcessingRun run(rows, cb, options);
+    TRunSession run(rows, CurrentRunSetup(), cb, options);
     int status = ExitOk;
     try {
+        const TCancelOnInterrupt interrupt(options.Cancel);
         run.Execute();
     } catch (const std::exception &) {
         status = ExitFatal;  // the summary below names the error
     }
-    ::sigaction(SIGINT, &old, nullptr);
     bar.Clear();
     tellFailuresBefore(rows.Count());
-    // What the run extracted is scratch; the archives still hold it.
-    DeleteFolderTree(RunExtractDir(TempDir));
 
-    const TRunSummary &s = run.Summary();
-    if (s.Errors)
+    const TRunReport &s = run.Report();
+    if (s.Failed())
         inv.err << "orvane-cli run: " << s.ErrorMessage << "\n";
     // Also after an error or Ctrl+C: the report then says which rows were not reached.
     if (!reportFile.isEmpty()) {
         try {
-            WriteRunReport(QFileInfo(reportFile).absoluteFilePath(), WithSourceFailures(run.Report(), listed.Failures));
+            WriteRunReport(QFileInfo(reportFile).absoluteFilePath(), WithSourceFailures(s, listed.Failures));
         } catch (const EOrvane &e) {
             inv.err << "orvane-cli run: " << e.Message() << "\n";
             status = ExitUsage;
@@ -166,9 +152,10 @@ int runVerb(CliInvocation &inv)
         inv.err << "Журнал: " << journal.Path() << "\n";
     if (s.Cancelled)
         inv.err << "Обработка прервана\n";
-    inv.err << "Обработано: " << s.Processed << ", не прошли проверку: " << s.Invalid
-            << ", не размещены: " << s.NotPlaced << ", ошибок: " << s.Errors + listed.Failures.size() << "\n";
-    if (status == ExitOk && (s.Invalid || s.NotPlaced || s.Cancelled || !listed.Failures.isEmpty()))
+    const int invalid = s.Count(TRowOutcome::Invalid), notPlaced = s.Count(TRowOutcome::NotPlaced);
+    inv.err << "Обработано: " << s.Processed() << ", не прошли проверку: " << invalid << ", не размещены: " << notPlaced
+            << ", ошибок: " << int(s.Failed()) + listed.Failures.size() << "\n";
+    if (status == ExitOk && (invalid || notPlaced || s.Cancelled || !listed.Failures.isEmpty()))
         status = ExitSomeFailed;
     return status;
 }

@@ -1,20 +1,14 @@
 // orvane-cli undo [JOURNAL]: takes back a run, by default the newest one not yet undone, as
 // "Отменить последнюю обработку" does in the window.
 
+#include "Interrupt.h"
 #include "Verb.h"
 
 #include "globals/Errors.h"
 #include "journal/JournalFiles.h"
 #include "journal/UndoRun.h"
 
-#include <atomic>
-#include <csignal>
-
 namespace {
-
-std::atomic<bool> g_stop{false};
-
-extern "C" void onUndoInterrupt(int) { g_stop = true; }
 
 int undoVerb(CliInvocation &inv)
 {
@@ -26,21 +20,17 @@ int undoVerb(CliInvocation &inv)
             return ExitSomeFailed;
         }
     }
-    struct sigaction sa {
-    }, old{};
-    sa.sa_handler = onUndoInterrupt;
-    ::sigaction(SIGINT, &sa, &old);
+    const TCancelToken stop;
     TUndoCallbacks cb;
-    cb.Cancelled = [] { return g_stop.load(); };
+    cb.Cancelled = [stop] { return stop.Cancelled(); };
     TUndoResult r;
     try {
+        const TCancelOnInterrupt interrupt(stop);
         r = UndoJournal(path, cb);
     } catch (const EOrvane &e) {
-        ::sigaction(SIGINT, &old, nullptr);
         inv.err << "orvane-cli undo: " << e.Message() << "\n";
         return ExitUsage;
     }
-    ::sigaction(SIGINT, &old, nullptr);
     for (const QString &p : r.Problems)
         inv.err << p << "\n";
     if (r.Cancelled)

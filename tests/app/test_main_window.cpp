@@ -9,7 +9,6 @@
 #include "frm_Progress.h"
 #include "frm_Qwery.h"
 #include "globals/Errors.h"
-#include "run/ProcessingRun.h"
 
 #include "config/IniFile.h"
 #include <QAction>
@@ -383,13 +382,11 @@ private slots:
         QCOMPARE(p.Progress->value(), 0);
         QCOMPARE(p.Progress->maximum(), 100);
 
-        // Both Cancel buttons only set the flag, with or without a run.
+        // Without a run both Cancel buttons do nothing (test_run_command has them stop a run).
         QObject::connect(&p, &TfrmProgress::CancelClicked, &w, [&] { w.btnCancelClick(); });
         p.btnCancel->click();
-        QVERIFY(CancelRequested);
-        CancelRequested = false;
         w.btnCancel->click();
-        QVERIFY(CancelRequested);
+        QVERIFY(!w.Running());
 
         w.Buttons(false);
         for (QToolButton *b : {w.btnOpenDir, w.btnRun, w.btnInfo, w.btnUpdate, w.btnSetting, w.btnHelp})

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
 
@@ -181,7 +182,7 @@ private slots:
             if (auto *p = w.findChild<TfrmProgress *>(); p && p->isVisible()) {
                 bars << p->Progress->value();
                 disabledDuringRun = disabledDuringRun && !w.btnRun->isEnabled() && !w.btnHelp->isEnabled()
-                    && w.btnCancel->isEnabled() && w.mmOpen->isEnabled();
+                    && w.btnCancel->isEnabled() && !w.mmOpen->isEnabled();
             }
         });
         RunWithOk(w);
@@ -228,26 +229,24 @@ private slots:
         QCOMPARE(Placed(), (QStringList{"book1.fb2", "book2.fb2", "book3.fb2"}));
     }
 
-    // The list stays in use while a run hands control to the window: what the user changes after
-    // the first of four ticked books decides what the run does next, and the view hears of every
-    // change in the way the model promised.
-    void listChangedDuringARun_data()
+    // The run goes on a thread of its own, and the list is the run's until it ends: what the user
+    // tries after the first of four ticked books changes neither the list nor what the run does,
+    // and the view hears only of the outcomes, in the way the model promised.
+    void listCannotBeChangedDuringARun_data()
     {
+        const QStringList all{"book1.fb2", "book2.fb2", "book3.fb2", "book4.fb2"};
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("placed");
-        QTest::newRow("a later row unticked") << "untick" << QStringList{"book1.fb2", "book2.fb2", "book4.fb2"};
-        QTest::newRow("sorted backwards: nothing follows") << "sort" << QStringList{"book1.fb2"};
-        QTest::newRow("sorted back again")
-            << "sort twice" << QStringList{"book1.fb2", "book2.fb2", "book3.fb2", "book4.fb2"};
-        QTest::newRow("every row unticked") << "untick all" << QStringList{"book1.fb2"};
-        QTest::newRow("cleared") << "clear" << QStringList{"book1.fb2"};
-        // Delete on every row: only the rows the run has passed go; the row in hand stays, or
-        // the walk would lose its way.
-        QTest::newRow("every row deleted")
-            << "delete" << QStringList{"book1.fb2", "book2.fb2", "book3.fb2", "book4.fb2"};
+        QTest::newRow("a later row unticked") << "untick" << all;
+        QTest::newRow("sorted backwards") << "sort" << all;
+        QTest::newRow("sorted back again") << "sort twice" << all;
+        QTest::newRow("every row unticked") << "untick all" << all;
+        QTest::newRow("cleared") << "clear" << all;
+        QTest::newRow("every row deleted") << "delete" << all;
+        QTest::newRow("space on every row") << "space" << all;
     }
 
-    void listChangedDuringARun()
+    void listCannotBeChangedDuringARun()
     {
         QFETCH(QString, change);
         QFETCH(QStringList, placed);
@@ -258,6 +257,7 @@ private slots:
         Fill(w, 4);
         w.VST->selectRow(2);
         bool changed = false;
+        QStringList order;
         connect(&w, &QWidget::windowTitleChanged, &w, [&](const QString &t) {
             // Delete waits for the second book, so that one row lies behind the run.
             const QString at =
@@ -265,6 +265,14 @@ private slots:
             if (changed || t != at)
                 return;
             changed = true;
+            // The rows are worked on elsewhere while this thread answers the user.
+            QVERIFY(w.RunThread() && w.RunThread() != QThread::currentThread());
+            for (QAction *a : {w.mmOpen, w.mmOpenDir, w.mmOpenTree, w.mmSelect, w.mmSetting, w.pmDelete})
+                QVERIFY2(!a->isEnabled() && a->toolTip() == QStringLiteral("Недоступно, пока идёт обработка"),
+                         qPrintable(a->objectName()));
+            QCOMPARE(w.btnUpdate->toolTip(), QStringLiteral("Недоступно, пока идёт обработка"));
+            QVERIFY(!(w.Model->flags(w.Model->index(2, 0)) & Qt::ItemIsUserCheckable));
+            QVERIFY(w.btnCancel->isEnabled());
             if (change == QLatin1String("untick"))
                 w.Model->setData(w.Model->index(2, 0), int(Qt::Unchecked), Qt::CheckStateRole);
             else if (change == QLatin1String("sort"))
@@ -279,14 +287,26 @@ private slots:
             else if (change == QLatin1String("delete")) {
                 w.VST->selectAll();
                 QTest::keyClick(w.VST, Qt::Key_Delete);
+            } else if (change == QLatin1String("space")) {
+                w.VST->selectAll();
+                QTest::keyClick(w.VST, Qt::Key_Space);
             }
+            for (int r = 0; r < w.Model->rowCount(); ++r)
+                order << w.Model->Entry(r).FileName;
         });
         RunWithOk(w);
         QVERIFY(changed);
-        if (change == QLatin1String("delete"))
-            QCOMPARE(w.Model->rowCount(), 3);
+        QCOMPARE(order, (QStringList{"book1.fb2", "book2.fb2", "book3.fb2", "book4.fb2"}));
+        QCOMPARE(w.Model->rowCount(), 4);
         QCOMPARE(Placed(), placed);
         QCOMPARE(w.windowTitle(), QStringLiteral("Orvane"));
+        QVERIFY(!w.RunThread());
+        // Given back once the run has ended.
+        QVERIFY(w.mmOpen->isEnabled() && w.pmDelete->isEnabled());
+        QCOMPARE(w.btnUpdate->toolTip(), QStringLiteral("Очистить список файлов"));
+        QVERIFY(w.Model->flags(w.Model->index(2, 0)) & Qt::ItemIsUserCheckable);
+        w.Model->setData(w.Model->index(2, 0), int(Qt::Checked), Qt::CheckStateRole);
+        QCOMPARE(w.CheckCount(), 1);
     }
 
     // After a run each row it handled tells what became of it in its tooltip; a row it did not

@@ -9,7 +9,7 @@
 #include "config/Folders.h"
 #include "list/BookList.h"
 #include "list/RowTip.h"
-#include "run/ProcessingRun.h"
+#include "run/RunSession.h"
 
 #include <QtTest>
 
@@ -76,7 +76,6 @@ private slots:
         for (const QString &d : {m_src, m_end, m_bad})
             QDir().mkpath(d);
         SetUpFolders(QStringLiteral(ORVANE_BIN_DIR), m_root->filePath(QStringLiteral("tmp")));
-        CancelRequested = false;
     }
 
     void rowsFollowTheirBooks_data()
@@ -133,7 +132,7 @@ private slots:
         const TRunRows::RowId last = list.At(list.Count() - 1).Id;
         list.Append(loose(QStringLiteral("unticked.fb2"), book), false);
 
-        TProcessingRun first(list);
+        TRunSession first(list, CurrentRunSetup());
         first.Execute();
         list.TakeRunReport(first.Report());
         const TListRow &row = list.At(list.IndexOf(last));
@@ -146,7 +145,7 @@ private slots:
         // Ticked again and run again: the book is found where the first run put it.
         list.SetAllChecks(Qt::Unchecked);
         list.SetChecked(last, true);
-        TProcessingRun second(list);
+        TRunSession second(list, CurrentRunSetup());
         second.Execute();
         QCOMPARE(second.Report().Rows.size(), 1);
         const TRowReport &again = second.Report().Rows.first();
@@ -167,12 +166,13 @@ private slots:
         const TRunRows::RowId a = list.Append(loose(QStringLiteral("a.fb2"), SchemaInvalidBook()));
         const TRunRows::RowId b = list.Append(loose(QStringLiteral("b.fb2"), SchemaInvalidBook()));
         TRunCallbacks cb;
+        TRunOptions options;
         int reached = 0;
-        cb.ProcessMessages = [&] {
+        cb.Checkpoint = [&] {
             if (++reached == 2)
-                CancelRequested = true;
+                options.Cancel.Cancel();
         };
-        TProcessingRun run(list, cb);
+        TRunSession run(list, CurrentRunSetup(), cb, options);
         run.Execute();
         TRunReport report = run.Report();
         // As if the book had been deleted by hand after the run moved it.
@@ -193,7 +193,7 @@ private slots:
         PutFile(m_bad + QStringLiteral("x.fb2"), "earlier");
         TBookList list;
         list.Append(loose(QStringLiteral("x.fb2"), SchemaInvalidBook()));
-        TProcessingRun(list).Execute();
+        TRunSession(list, CurrentRunSetup()).Execute();
         const QString log = QString::fromUtf8(ReadFile(m_log));
         QCOMPARE(log.count(QStringLiteral("x.fb2 => ")), 1);
         QVERIFY2(log.contains(QStringLiteral("x.fb2 => Файл не перемещён в ")), qPrintable(log));

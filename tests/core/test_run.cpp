@@ -10,7 +10,8 @@
 #include "globals/Errors.h"
 #include "list/BookList.h"
 #include "list/BookSources.h"
-#include "run/ProcessingRun.h"
+#include "run/RowSnapshot.h"
+#include "run/RunSession.h"
 #include "validate/ValidateBook.h"
 
 #include <QJsonArray>
@@ -120,7 +121,6 @@ private slots:
         QDir().mkpath(m_end);
         QDir().mkpath(m_bad);
         SetUpFolders(QStringLiteral(ORVANE_BIN_DIR), path(QStringLiteral("tmp")));
-        CancelRequested = false;
     }
 
     // The table "what the run does to the files", one row per case.
@@ -177,10 +177,10 @@ private slots:
         }
         const QByteArray sourceBytes = ReadFile(source);
 
-        TProcessingRun run(rows);
-        const TRunSummary s = run.Execute();
-        QCOMPARE(s.Processed, 1);
-        QCOMPARE(s.NotPlaced, 0);
+        TRunSession run(rows, CurrentRunSetup());
+        const TRunReport s = run.Execute();
+        QCOMPARE(s.Processed(), 1);
+        QCOMPARE(s.Count(TRowOutcome::NotPlaced), 0);
 
         const QString out = (kind == QLatin1String("valid") ? m_end : m_bad) + output;
         QVERIFY2(QFile::exists(out), qPrintable(out));
@@ -202,10 +202,10 @@ private slots:
 
         const QByteArray log = ReadFile(m_log);
         if (kind == QLatin1String("valid")) {
-            QCOMPARE(s.Placed, 1);
+            QCOMPARE(s.Count(TRowOutcome::Placed), 1);
             QCOMPARE(log, QByteArray("\xEF\xBB\xBF"));
         } else {
-            QCOMPARE(s.Invalid, 1);
+            QCOMPARE(s.Count(TRowOutcome::Invalid), 1);
             QVERIFY2(log.startsWith("\xEF\xBB\xBF"
                                     "b.fb2 => Код ошибки "),
                      log.constData());
@@ -228,7 +228,7 @@ private slots:
             if (r.Outcome == TRowOutcome::Invalid)
                 messages << r.Message;
         };
-        TProcessingRun run(rows, cb);
+        TRunSession run(rows, CurrentRunSetup(), cb);
         run.Execute();
         QCOMPARE(messages.size(), 2);
         for (const QString &m : messages) {
@@ -270,9 +270,9 @@ private slots:
         const bool valid = ValidateBook(m_src + loose(QStringLiteral("b.fb2"), book), expected);
         TBookList rows;
         rows.Append(looseRow(QStringLiteral("b.fb2")));
-        TProcessingRun run(rows);
-        const TRunSummary s = run.Execute();
-        QCOMPARE(s.Invalid, valid ? 0 : 1);
+        TRunSession run(rows, CurrentRunSetup());
+        const TRunReport s = run.Execute();
+        QCOMPARE(s.Count(TRowOutcome::Invalid), valid ? 0 : 1);
         QVERIFY(!QFile::exists(m_src + QStringLiteral("b.fb2")));
         if (valid)
             return;
@@ -287,7 +287,7 @@ private slots:
         PutFile(m_log, "old");
         TBookList rows;
         rows.Append(looseRow(loose(QStringLiteral("a.fb2"), SchemaInvalidBook())));
-        TProcessingRun(rows).Execute();
+        TRunSession(rows, CurrentRunSetup()).Execute();
         QCOMPARE(ReadFile(m_log), QByteArray("old"));
         QCOMPARE(ReadFile(m_bad + QStringLiteral("a.fb2")), SchemaInvalidBook());
     }
@@ -301,8 +301,8 @@ private slots:
         QList<int> percents;
         TRunCallbacks cb;
         cb.Progress = [&](int p) { percents << p; };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
-        QCOMPARE(s.Processed, 0);
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb).Execute();
+        QCOMPARE(s.Processed(), 0);
         QVERIFY(percents.isEmpty());
         QCOMPARE(ReadFile(m_log), QByteArray("\xEF\xBB\xBF"));
         QVERIFY(QFile::exists(m_src + QStringLiteral("a.fb2")));
@@ -314,7 +314,7 @@ private slots:
         TBookList rows;
         const QByteArray book = ValidBook(QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В"));
         rows.Append(looseRow(loose(QStringLiteral("Книга.fb2"), book)));
-        TProcessingRun(rows).Execute();
+        TRunSession(rows, CurrentRunSetup()).Execute();
         QCOMPARE(ReadFile(m_end + QStringLiteral("Книга.fb2")), book);
         QVERIFY(!QFile::exists(m_src + QStringLiteral("Книга.fb2")));
     }
@@ -338,7 +338,7 @@ private slots:
         QList<int> seen;
         TRunCallbacks cb;
         cb.Progress = [&](int p) { seen << p; };
-        TProcessingRun(list, cb).Execute();
+        TRunSession(list, CurrentRunSetup(), cb).Execute();
         QCOMPARE(seen, percents);
     }
 
@@ -372,13 +372,14 @@ private slots:
 
         int reached = 0;
         TRunCallbacks cb;
-        cb.ProcessMessages = [&] {
+        TRunOptions options;
+        cb.Checkpoint = [&] {
             if (reached++ == at + 1)
-                CancelRequested = true;
+                options.Cancel.Cancel();
         };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb, options).Execute();
         QCOMPARE(s.Cancelled, at < 3);
-        QCOMPARE(s.Processed, qMin(at + 1, 4));
+        QCOMPARE(s.Processed(), qMin(at + 1, 4));
         for (int i = 0; i < 4; ++i) {
             const bool done = i <= at;
             QCOMPARE(QFile::exists(m_bad + QStringLiteral("%1.fb2").arg(i)), done);
@@ -417,9 +418,10 @@ private slots:
         QList<TRunRows::RowId> reported;
         int reached = 0;
         TRunCallbacks cb;
-        cb.ProcessMessages = [&] {
+        TRunOptions options;
+        cb.Checkpoint = [&] {
             if (cancelAt >= 0 && reached++ == cancelAt + 1)
-                CancelRequested = true;
+                options.Cancel.Cancel();
         };
         cb.RowDone = [&](const TRowReport &r) {
             reported << r.Row;
@@ -427,26 +429,28 @@ private slots:
             QVERIFY2(!QFile::exists(r.WorkingPath), qPrintable(r.WorkingPath));
             QVERIFY2(QFile::exists(r.OutputPath), qPrintable(r.OutputPath));
         };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb, options).Execute();
         const int done = cancelAt < 0 ? count : cancelAt + 1;
         QCOMPARE(s.Cancelled, cancelAt >= 0);
         QCOMPARE(reported, ids.mid(0, done));
-        QCOMPARE(s.Placed, done - 1);
+        QCOMPARE(s.Count(TRowOutcome::Placed), done - 1);
         for (int i = 0; i < count; ++i)
             QCOMPARE(QFile::exists(m_src + QStringLiteral("%1.fb2").arg(i)), i >= done);
         verifyNothingLost(books);
         verifyNoScratchFiles();
     }
 
+    // A Cancel clicked for an earlier run (its token) is not this run's.
     void cancelBeforeTheRunDoesNotStopIt()
     {
         settings();
-        CancelRequested = true;
+        TRunOptions earlier;
+        earlier.Cancel.Cancel();
         TBookList rows;
         rows.Append(looseRow(loose(QStringLiteral("a.fb2"), SchemaInvalidBook())));
-        const TRunSummary s = TProcessingRun(rows).Execute();
+        const TRunReport s = TRunSession(rows, CurrentRunSetup()).Execute();
         QVERIFY(!s.Cancelled);
-        QCOMPARE(s.Invalid, 1);
+        QCOMPARE(s.Count(TRowOutcome::Invalid), 1);
     }
 
     // The list changes while the run hands control to the message loop.
@@ -464,13 +468,13 @@ private slots:
         TRunCallbacks cb;
         cb.Progress = [&](int p) { percents << p; };
         cb.RowDone = [&](const TRowReport &r) { reported << r.Row; };
-        cb.ProcessMessages = [&] {
+        cb.Checkpoint = [&] {
             if (++calls == 1) {
                 rows.SetChecked(ids[1], false);  // unchecked before it is reached: skipped
                 rows.SetChecked(ids[3], true);  // checked before it is reached: done
             }
         };
-        TProcessingRun(rows, cb).Execute();
+        TRunSession(rows, CurrentRunSetup(), cb).Execute();
         for (int i = 0; i < 5; ++i)
             QCOMPARE(QFile::exists(m_bad + QStringLiteral("%1.fb2").arg(i)), i != 1);
         QCOMPARE(percents.last(), 100);
@@ -487,12 +491,12 @@ private slots:
         QList<int> percents;
         TRunCallbacks cb;
         cb.Progress = [&](int p) { percents << p; };
-        cb.ProcessMessages = [&] {
+        cb.Checkpoint = [&] {
             for (auto id : ids)
                 rows.SetChecked(id, false);
         };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
-        QCOMPARE(s.Processed, 1);
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb).Execute();
+        QCOMPARE(s.Processed(), 1);
         QCOMPARE(percents, QList<int>{100});
     }
 
@@ -503,10 +507,35 @@ private slots:
         for (int i = 0; i < 3; ++i)
             rows.Append(looseRow(loose(QStringLiteral("%1.fb2").arg(i), SchemaInvalidBook(QString::number(i)))));
         TRunCallbacks cb;
-        cb.ProcessMessages = [&] { rows.Clear(); };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
-        QCOMPARE(s.Processed, 1);  // the row in hand is finished
+        cb.Checkpoint = [&] { rows.Clear(); };
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb).Execute();
+        QCOMPARE(s.Processed(), 1);  // the row in hand is finished
         QVERIFY(QFile::exists(m_src + QStringLiteral("1.fb2")));
+        QVERIFY(QFile::exists(m_src + QStringLiteral("2.fb2")));
+    }
+
+    // A run over a snapshot (the window's, on its worker thread) does the rows ticked when it
+    // started, in their order then, whatever becomes of the list meanwhile.
+    void snapshotKeepsTheRowsOfTheStart()
+    {
+        settings();
+        TBookList rows;
+        QList<TRunRows::RowId> ids;
+        for (int i = 0; i < 4; ++i)
+            ids << rows.Append(looseRow(loose(QStringLiteral("%1.fb2").arg(i), SchemaInvalidBook(QString::number(i)))),
+                               i != 2);
+        const TRowSnapshot snapshot(rows);
+        QCOMPARE(snapshot.CheckedCount(), 3);
+        QList<TRunRows::RowId> done;
+        TRunCallbacks cb;
+        cb.Checkpoint = [&] {
+            rows.SetChecked(ids[3], false);
+            rows.Clear();
+        };
+        cb.RowDone = [&](const TRowReport &r) { done << r.Row; };
+        const TRunReport s = TRunSession(snapshot, CurrentRunSetup(), cb).Execute();
+        QCOMPARE(done, (QList<TRunRows::RowId>{ids[0], ids[1], ids[3]}));
+        QCOMPARE(s.Count(TRowOutcome::Invalid), 3);
         QVERIFY(QFile::exists(m_src + QStringLiteral("2.fb2")));
     }
 
@@ -519,18 +548,18 @@ private slots:
         other.Append(looseRow(QStringLiteral("b.fb2")));
         QString refused;
         TRunCallbacks cb;
-        cb.ProcessMessages = [&] {
-            QVERIFY(TProcessingRun::IsRunning());
+        cb.Checkpoint = [&] {
+            QVERIFY(TRunSession::IsRunning());
             try {
-                TProcessingRun(other).Execute();
+                TRunSession(other, CurrentRunSetup()).Execute();
             } catch (const EOrvane &e) {
                 refused = e.Message();
             }
         };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
-        QCOMPARE(refused, TProcessingRun::RunAlreadyGoing());
-        QCOMPARE(s.Invalid, 2);
-        QVERIFY(!TProcessingRun::IsRunning());
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb).Execute();
+        QCOMPARE(refused, TRunSession::RunAlreadyGoing());
+        QCOMPARE(s.Count(TRowOutcome::Invalid), 2);
+        QVERIFY(!TRunSession::IsRunning());
     }
 
     void rowWithoutRecordIsAnAssertion()
@@ -540,11 +569,11 @@ private slots:
             const TListEntry *Entry(RowId) const override { return nullptr; }
         } rows;
         rows.Append(looseRow(loose(QStringLiteral("a.fb2"), SchemaInvalidBook())));
-        TProcessingRun run(rows);
+        TRunSession run(rows, CurrentRunSetup());
         QVERIFY_THROWS_EXCEPTION(EOrvane, run.Execute());
-        QCOMPARE(run.Summary().ErrorMessage, QStringLiteral("Assertion failure (_form\\frm_Main, line 1018)"));
-        QCOMPARE(run.Summary().Errors, 1);
-        QVERIFY(!TProcessingRun::IsRunning());
+        QCOMPARE(run.Report().ErrorMessage, QStringLiteral("Assertion failure (_form\\frm_Main, line 1018)"));
+        QCOMPARE(int(run.Report().Failed()), 1);
+        QVERIFY(!TRunSession::IsRunning());
     }
 
     // Cases where the steps as written would replace or lose a book. Each row: books put in
@@ -658,10 +687,10 @@ private slots:
                 QVERIFY2(QFile::exists(r.OutputPath), qPrintable(r.OutputPath));
             }
         };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb).Execute();
         QCOMPARE(seen, outcomes);
-        QCOMPARE(s.NotPlaced, int(outcomes.count(int(TRowOutcome::NotPlaced))));
-        QCOMPARE(s.Processed, int(outcomes.size()));
+        QCOMPARE(s.Count(TRowOutcome::NotPlaced), int(outcomes.count(int(TRowOutcome::NotPlaced))));
+        QCOMPARE(s.Processed(), int(outcomes.size()));
 
         // Each failure is in the log, in Russian, naming the row.
         const QString log = QString::fromUtf8(ReadFile(m_log));
@@ -708,7 +737,7 @@ private slots:
             QCOMPARE(r.Outcome, TRowOutcome::Placed);
             placed << ReadFile(r.OutputPath);
         };
-        TProcessingRun(rows, cb).Execute();
+        TRunSession(rows, CurrentRunSetup(), cb).Execute();
         QCOMPARE(placed, (QList<QByteArray>{one, two}));
     }
 
@@ -722,8 +751,8 @@ private slots:
         TBookList rows;
         rows.Append(archiveRow(zip, QStringLiteral("x/book.fb2")));
         rows.Append(archiveRow(zip, QStringLiteral("y/z/book.fb2")));
-        const TRunSummary s = TProcessingRun(rows).Execute();
-        QCOMPARE(s.Placed, 2);
+        const TRunReport s = TRunSession(rows, CurrentRunSetup()).Execute();
+        QCOMPARE(s.Count(TRowOutcome::Placed), 2);
         QCOMPARE(ReadFile(m_end + kTolstoyDir + kTolstoy), a);
         QCOMPARE(ReadFile(m_end + QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2")), b);
     }
@@ -739,9 +768,9 @@ private slots:
         QStringList messages;
         TRunCallbacks cb;
         cb.RowDone = [&](const TRowReport &r) { messages << r.Message; };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
-        QCOMPARE(s.Invalid, 1);
-        QCOMPARE(s.Placed, 1);  // not validated, so placed although the schema refuses it
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb).Execute();
+        QCOMPARE(s.Count(TRowOutcome::Invalid), 1);
+        QCOMPARE(s.Count(TRowOutcome::Placed), 1);  // not validated, so placed although the schema refuses it
         QVERIFY(QFile::exists(m_bad + QStringLiteral("x.fb2")));
         QVERIFY(!messages[0].startsWith(QStringLiteral("Код ошибки")));
         QVERIFY(messages[0].endsWith(QStringLiteral("\r\n")));
@@ -764,7 +793,7 @@ private slots:
         QList<std::pair<int, QString>> seen;
         TRunCallbacks cb;
         cb.RowDone = [&](const TRowReport &r) { seen.append({int(r.Outcome), r.OutputPath}); };
-        TProcessingRun(rows, cb, TRunOptions{true}).Execute();
+        TRunSession(rows, CurrentRunSetup(), cb, TRunOptions{true}).Execute();
         QCOMPARE(ContentsBelow(m_root->path()), before);
         const QString zip = m_end + kTolstoyDir + kTolstoy + QStringLiteral(".zip");
         QCOMPARE(seen.size(), 3);
@@ -790,9 +819,9 @@ private slots:
         TBookList rows;
         rows.Append(looseRow(
             loose(QStringLiteral("a.fb2"), ValidBook(QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В")))));
-        TProcessingRun run(rows);
+        TRunSession run(rows, CurrentRunSetup());
         QVERIFY_THROWS_EXCEPTION(EOrvane, run.Execute());
-        QCOMPARE(run.Summary().ErrorMessage, QStringLiteral("Unable to create directory"));
+        QCOMPARE(run.Report().ErrorMessage, QStringLiteral("Unable to create directory"));
         QVERIFY(QFile::exists(m_src + QStringLiteral("a.fb2")));
     }
 
@@ -807,7 +836,7 @@ private slots:
         QList<TRowReport> seen;
         TRunCallbacks cb;
         cb.RowDone = [&](const TRowReport &r) { seen.append(r); };
-        TProcessingRun(rows, cb).Execute();
+        TRunSession(rows, CurrentRunSetup(), cb).Execute();
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].Outcome, TRowOutcome::Placed);
         QVERIFY2(seen[0].OutputPath.startsWith(m_end), qPrintable(seen[0].OutputPath));
@@ -828,8 +857,8 @@ private slots:
         settings({{QStringLiteral("BadDir"), QString()}, {QStringLiteral("SaveLog"), "1"}});
         TBookList rows;
         rows.Append(looseRow(loose(QStringLiteral("x.fb2"), SchemaInvalidBook())));
-        const TRunSummary s = TProcessingRun(rows).Execute();
-        QCOMPARE(s.NotPlaced, 1);
+        const TRunReport s = TRunSession(rows, CurrentRunSetup()).Execute();
+        QCOMPARE(s.Count(TRowOutcome::NotPlaced), 1);
         QVERIFY(QFile::exists(m_src + QStringLiteral("x.fb2")));
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x.fb2"))));
         QVERIFY(QString::fromUtf8(ReadFile(m_log)).contains(QStringLiteral("x.fb2 => Файл не перемещён в \"x.fb2\"")));

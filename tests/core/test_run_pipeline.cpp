@@ -10,8 +10,8 @@
 #include "config/Folders.h"
 #include "convert/BookConversion.h"
 #include "list/BookList.h"
-#include "run/ProcessingRun.h"
 #include "run/RunAhead.h"
+#include "run/RunSession.h"
 
 #include <QtTest>
 
@@ -112,10 +112,11 @@ class TestRunPipeline : public QObject {
         int calls = 0;
         TRunResult result;
         TRunCallbacks cb;
-        cb.ProcessMessages = [&] {
+        TRunOptions options;
+        cb.Checkpoint = [&] {
             ++calls;
             if (kind == QLatin1String("cancel after row 4") && calls == 5)
-                CancelRequested = true;
+                options.Cancel.Cancel();
             if (kind == QLatin1String("rows removed") && calls == 3) {
                 rows.Remove(ids[4]);
                 rows.Remove(ids[6]);
@@ -132,20 +133,19 @@ class TestRunPipeline : public QObject {
                 QStringLiteral("%1 %2 %3 %4").arg(ids.indexOf(r.Row)).arg(int(r.Outcome)).arg(r.OutputPath, r.Message),
                 root);
         };
-        TRunOptions options;
         options.Jobs = jobs;
-        TProcessingRun run(rows, cb, options);
+        TRunSession run(rows, CurrentRunSetup(), cb, options);
         try {
             run.Execute();
         } catch (const std::exception &) {
         }
-        const TRunSummary &s = run.Summary();
+        const TRunReport &s = run.Report();
         result.summary = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                             .arg(s.Processed)
-                             .arg(s.Placed)
-                             .arg(s.Invalid)
-                             .arg(s.NotPlaced)
-                             .arg(s.Errors)
+                             .arg(s.Processed())
+                             .arg(s.Count(TRowOutcome::Placed))
+                             .arg(s.Count(TRowOutcome::Invalid))
+                             .arg(s.Count(TRowOutcome::NotPlaced))
+                             .arg(int(s.Failed()))
                              .arg(s.Cancelled);
         result.error = Rooted(s.ErrorMessage, root);
         const QMap<QString, QByteArray> files = ContentsBelow(root);
@@ -160,7 +160,6 @@ class TestRunPipeline : public QObject {
             }
             result.files.insert(Rooted(it.key(), root), Rooted(QString::fromUtf8(bytes), root).toUtf8());
         }
-        CancelRequested = false;
         return result;
     }
 

@@ -8,8 +8,8 @@
 #include "config/Folders.h"
 #include "globals/Errors.h"
 #include "list/BookList.h"
-#include "run/ProcessingRun.h"
 #include "run/RunReport.h"
+#include "run/RunSession.h"
 #include "validate/ValidateBook.h"
 
 #include <QtTest>
@@ -65,7 +65,6 @@ private slots:
         for (const QString &d : {m_src, m_end, m_bad})
             QDir().mkpath(d);
         SetUpFolders(QStringLiteral(ORVANE_BIN_DIR), m_root->filePath(QStringLiteral("tmp")));
-        CancelRequested = false;
     }
 
     // Each scenario: the rows (a name, its kind, ticked or not), the settings, and what the
@@ -114,11 +113,12 @@ private slots:
         }
         int reached = 0;
         TRunCallbacks cb;
-        cb.ProcessMessages = [&] {
+        TRunOptions options;
+        cb.Checkpoint = [&] {
             if (++reached == 2 && scenario == QLatin1String("cancel at 2"))
-                CancelRequested = true;
+                options.Cancel.Cancel();
         };
-        TProcessingRun run(list, cb);
+        TRunSession run(list, CurrentRunSetup(), cb, options);
         if (scenario == QLatin1String("error"))
             QVERIFY_THROWS_EXCEPTION(EOrvane, run.Execute());
         else
@@ -136,13 +136,8 @@ private slots:
             want.replace(QStringLiteral("@end/"), report.OutputDir);
             QVERIFY2(seen[i].startsWith(want), qPrintable(seen[i] + QStringLiteral("\n  wanted: ") + want));
         }
-        // The counts agree with the records, and the folders are those of the run.
-        const TRunSummary &s = run.Summary();
-        QCOMPARE(s.Placed, report.Count(TRowOutcome::Placed));
-        QCOMPARE(s.Invalid, report.Count(TRowOutcome::Invalid));
-        QCOMPARE(s.NotPlaced, report.Count(TRowOutcome::NotPlaced));
-        QCOMPARE(s.Errors, report.Count(TRowOutcome::Error));
-        QCOMPARE(s.NotReached, report.Count(TRowOutcome::NotReached));
+        // An error ended the run at one row, and the folders are those of the run.
+        QCOMPARE(int(report.Failed()), report.Count(TRowOutcome::Error));
         QCOMPARE(report.Cancelled, scenario == QLatin1String("cancel at 2"));
         QCOMPARE(report.ErrorMessage.isEmpty(), scenario != QLatin1String("error"));
         QCOMPARE(report.BadDir, m_bad);

@@ -14,7 +14,7 @@
 #include "journal/UndoRun.h"
 #include "list/BookList.h"
 #include "list/BookSources.h"
-#include "run/ProcessingRun.h"
+#include "run/RunSession.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -100,10 +100,10 @@ class TestUndo : public QObject {
         return rows;
     }
 
-    QString run(const TBookList &rows, TRunCallbacks cb = {})
+    QString run(const TBookList &rows, TRunCallbacks cb = {}, TCancelToken cancel = {})
     {
         TRunJournal journal(m_journals);
-        TProcessingRun r(rows, std::move(cb), TRunOptions{false, &journal});
+        TRunSession r(rows, CurrentRunSetup(), std::move(cb), TRunOptions{false, &journal, 0, cancel});
         r.Execute();
         return journal.Path();
     }
@@ -121,7 +121,6 @@ private slots:
         for (const QString &d : {m_src, m_end, m_bad})
             QDir().mkpath(d);
         SetUpFolders(QStringLiteral(ORVANE_BIN_DIR), path(QStringLiteral("tmp")));
-        CancelRequested = false;
     }
 
     void runThenUndo_data()
@@ -183,11 +182,12 @@ private slots:
         const auto before = Tree(m_tree);
         int reached = 0;
         TRunCallbacks cb;
-        cb.ProcessMessages = [&] {
+        TCancelToken cancel;
+        cb.Checkpoint = [&] {
             if (reached++ == rowsDone)
-                CancelRequested = true;
+                cancel.Cancel();
         };
-        const QString journal = run(rows, cb);
+        const QString journal = run(rows, cb, cancel);
 
         // Cut the end line, as a kill leaves it.
         QByteArray text = ReadFile(journal);
@@ -419,7 +419,7 @@ private slots:
         };
         const QStringList before = sourcesOf();
         TRunJournal journal(m_journals);
-        TProcessingRun run(rows, {}, TRunOptions{false, &journal});
+        TRunSession run(rows, CurrentRunSetup(), {}, TRunOptions{false, &journal});
         run.Execute();
         rows.TakeRunReport(run.Report());
         if (!inArchive)
@@ -454,7 +454,7 @@ private slots:
                 seen << QStringLiteral("%1 %2 %3").arg(r.Entry.FileName).arg(int(r.Outcome)).arg(r.OutputPath);
             };
             TRunJournal journal(m_journals);
-            TProcessingRun(rows, cb, TRunOptions{dry, &journal}).Execute();
+            TRunSession(rows, CurrentRunSetup(), cb, TRunOptions{dry, &journal}).Execute();
             if (dry)
                 dryJournal = journal.Path();
             return seen;

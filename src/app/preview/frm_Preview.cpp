@@ -1,12 +1,11 @@
 #include "preview/frm_Preview.h"
 
 #include "AppErrors.h"
+#include "RunOnThread.h"
 #include "globals/Errors.h"
 #include "preview/PreviewModel.h"
-#include "run/ProcessingRun.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,7 +23,8 @@ void FitCaption(QPushButton *b) { b->setFixedWidth(qMax(75, b->fontMetrics().hor
 
 }  // namespace
 
-TfrmPreview::TfrmPreview(QWidget *owner, const TRunRows &rows) : TProgramDialog(owner), m_rows(rows)
+TfrmPreview::TfrmPreview(QWidget *owner, const TRunRows &rows, TRunSetup setup)
+    : TProgramDialog(owner), m_rows(rows), m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Предпросмотр"));
@@ -90,7 +90,10 @@ TfrmPreview::TfrmPreview(QWidget *owner, const TRunRows &rows) : TProgramDialog(
     layout->addWidget(ButtonPanel(this, {btnRun, btnStop}, btnClose));
 
     connect(btnRun, &QPushButton::clicked, this, [this] { done(mrRun); });
-    connect(btnStop, &QPushButton::clicked, this, [] { CancelRequested = true; });
+    connect(btnStop, &QPushButton::clicked, this, [this] {
+        if (m_run)
+            m_run->Cancel();
+    });
     connect(btnClose, &QPushButton::clicked, this, &TfrmPreview::reject);
 
     resize(980, 560);
@@ -111,7 +114,8 @@ void TfrmPreview::reject()
     if (m_planning) {
         // The plan stops at its next row; the dialog closes then.
         m_closeWith = mrClose;
-        CancelRequested = true;
+        if (m_run)
+            m_run->Cancel();
         return;
     }
     done(mrClose);
@@ -156,8 +160,8 @@ void TfrmPreview::ShowSummary()
 
 void TfrmPreview::Plan()
 {
-    if (m_planning || TProcessingRun::IsRunning())
-        throw EOrvane(TProcessingRun::RunAlreadyGoing());
+    if (m_planning || TRunSession::IsRunning())
+        throw EOrvane(TRunSession::RunAlreadyGoing());
     m_planning = true;
     m_cancelled = false;
     m_error.clear();
@@ -167,6 +171,7 @@ void TfrmPreview::Plan()
     ShowSummary();
     const auto stopped = qScopeGuard([this] {
         m_planning = false;
+        m_run = nullptr;
         FlushRows();
         btnStop->setEnabled(false);
         btnRun->setEnabled(!m_shown.isEmpty());
@@ -175,19 +180,18 @@ void TfrmPreview::Plan()
     });
 
     TRunCallbacks cb;
-    cb.ProcessMessages = [] { QCoreApplication::processEvents(); };
     cb.Progress = [this](int percent) { Progress->setValue(percent); };
     cb.RowDone = [this](const TRowReport &r) { RowPlanned(r); };
     TRunOptions options;
     options.DryRun = true;
-    TProcessingRun run(m_rows, cb, options);
-    try {
-        run.Execute();
-    } catch (...) {
-        m_error = run.Summary().ErrorMessage;
-        throw;
+    TRunOnThread run(this, m_rows, m_setup, cb, options);
+    m_run = &run;
+    run.Execute();
+    if (run.Failure()) {
+        m_error = run.Report().ErrorMessage;
+        std::rethrow_exception(run.Failure());
     }
-    m_cancelled = run.Summary().Cancelled;
+    m_cancelled = run.Report().Cancelled;
     if (!m_cancelled)
         Progress->setValue(100);
 }

@@ -5,6 +5,7 @@
 // rows it showed (ShownRows), no others.
 
 #include "ProgramDialog.h"
+#include "config/RunSetup.h"
 #include "run/RunReport.h"
 
 #include <QElapsedTimer>
@@ -18,16 +19,18 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 class TPreviewModel;
+class TRunOnThread;
 
 class TfrmPreview : public TProgramDialog {
     Q_OBJECT
 public:
     enum TModalResult { mrRun = 1, mrClose = 2 };
 
-    TfrmPreview(QWidget *owner, const TRunRows &rows);
+    // The plan of the run of `rows` with `setup`.
+    TfrmPreview(QWidget *owner, const TRunRows &rows, TRunSetup setup);
 
-    // Works out the plan; returns when it is complete, stopped or ended by an error (which goes
-    // on to the caller). Runs by itself once the dialog shows.
+    // Works out the plan on a worker thread; returns when it is complete, stopped or ended by an
+    // error (which goes on to the caller). Runs by itself once the dialog shows.
     void Plan();
     bool Planning() const { return m_planning; }
     // The rows the preview showed, for the run that "Обработать" starts.
@@ -55,6 +58,8 @@ private:
     void ShowSummary();
 
     const TRunRows &m_rows;
+    const TRunSetup m_setup;
+    TRunOnThread *m_run = nullptr;  // the plan going
     TPreviewModel *m_model;
     QSortFilterProxyModel *m_shownRows;
     QList<TRowReport> m_pending;

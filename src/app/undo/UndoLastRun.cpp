@@ -2,6 +2,7 @@
 
 #include "ElidedLabel.h"
 #include "frm_Progress.h"
+#include "globals/CancelToken.h"
 #include "globals/Errors.h"
 #include "journal/JournalFiles.h"
 #include "journal/UndoRun.h"
@@ -11,7 +12,6 @@
 #include <QProgressBar>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -48,11 +48,11 @@ TUndoResult UndoLastRun(QWidget *owner)
     TfrmProgress progress(owner);
     progress.setWindowModality(Qt::ApplicationModal);  // no run may start while the files go back
     progress.lblCaption->SetFullText(journal);
-    std::atomic<bool> stop{false};
-    QObject::connect(&progress, &TfrmProgress::CancelClicked, &progress, [&stop] { stop = true; });
+    const TCancelToken stop;
+    QObject::connect(&progress, &TfrmProgress::CancelClicked, &progress, [stop] { stop.Cancel(); });
 
     TUndoCallbacks cb;
-    cb.Cancelled = [&stop] { return stop.load(); };
+    cb.Cancelled = [stop] { return stop.Cancelled(); };
     QProgressBar *bar = progress.Progress;
     cb.Progress = [bar](int done, int total) {
         const int percent = total > 0 ? int(qint64(done) * 100 / total) : 100;

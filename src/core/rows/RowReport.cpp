@@ -8,6 +8,11 @@ int TRunReport::Count(TRowOutcome outcome) const
     return n;
 }
 
+int TRunReport::Processed() const
+{
+    return Count(TRowOutcome::Placed) + Count(TRowOutcome::Invalid) + Count(TRowOutcome::NotPlaced);
+}
+
 QString NotReachedCancelled() { return QStringLiteral("Обработка прервана"); }
 
 QString NotReachedAfterError() { return QStringLiteral("Обработка остановлена ошибкой"); }

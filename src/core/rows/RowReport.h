@@ -28,7 +28,11 @@ struct TRunReport {
     bool Cancelled = false;
     QString ErrorMessage;  // the error that ended the run; empty when none did
 
+    // The rows of this outcome.
     int Count(TRowOutcome outcome) const;
+    // The rows handled: placed, invalid or not placed.
+    int Processed() const;
+    bool Failed() const { return !ErrorMessage.isEmpty(); }
 };
 
 // The reasons a row was not reached.

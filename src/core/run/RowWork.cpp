@@ -1,7 +1,6 @@
 #include "run/RowWork.h"
 
 #include "book/ExtractBookInfo.h"
-#include "config/Folders.h"
 #include "convert/BookConversion.h"
 #include "journal/FileHash.h"
 #include "names/TargetNames.h"
@@ -88,11 +87,11 @@ void PrepareRow(TRowWork &w, const TBookConversion &conversion)
         // Without a conversion only the record is read: the tree may end with the description.
         if (s.Valid && inHand && !s.Convert && bytes.size() >= kDescriptionOnlyFrom && g_validOdds.Good()) {
             bool parsedOnce = false;
-            dom = LoadValidBookDescription(bytes, in.WorkingPath, UtilsDir, w.InvalidText, &parsedOnce);
+            dom = LoadValidBookDescription(bytes, in.WorkingPath, in.UtilsDir, w.InvalidText, &parsedOnce);
             g_validOdds.Learn(parsedOnce);
         } else if (s.Valid)
-            dom = inHand ? LoadValidBookDom(bytes, in.WorkingPath, UtilsDir, w.InvalidText)
-                         : LoadValidBookDom(in.WorkingPath, UtilsDir, w.InvalidText);
+            dom = inHand ? LoadValidBookDom(bytes, in.WorkingPath, in.UtilsDir, w.InvalidText)
+                         : LoadValidBookDom(in.WorkingPath, in.UtilsDir, w.InvalidText);
         else
             dom = inHand ? LoadBookDom(bytes, in.WorkingPath) : LoadBookDom(in.WorkingPath);
         if (!dom)

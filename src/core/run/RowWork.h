@@ -47,7 +47,7 @@ struct TRowInput {
     std::exception_ptr ReadFailure;  // the archive could not give the entry: the run ends at the row
     TRunSettings Settings;
     TAppSettings App;  // the settings the names are made with
-    quint64 Generation = 0;
+    QString UtilsDir;  // the schema books are validated against
     bool WantHash = false;  // the run keeps a journal: BookHash is wanted
 };
 

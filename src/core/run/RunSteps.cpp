@@ -1,7 +1,6 @@
 #include "run/RunSteps.h"
 
 #include "config/AppSettings.h"
-#include "config/Folders.h"
 #include "convert/BookConversion.h"
 #include "files/Paths.h"
 #include "files/RunPaths.h"
@@ -9,9 +8,8 @@
 #include "zip/BookArchive.h"
 #include "zip/ZipArchive.h"
 
-TRunSettings CurrentRunSettings()
+TRunSettings RunSettingsOf(const TAppSettings &a)
 {
-    const TAppSettings &a = AppSettings;
     TRunSettings s;
     s.Valid = a.Valid;
     s.Rename = a.Rename;
@@ -27,17 +25,15 @@ TRunSettings CurrentRunSettings()
     return s;
 }
 
-QString RunTempDir() { return TempDir; }
-
 struct TRunSteps::State {
     TBookConversion conversion;
     TZipArchive zip;  // the archive of the last row read, kept open for its next row
     QString openArchive;
 };
 
-TRunSteps::TRunSteps() : m(std::make_unique<State>())
+TRunSteps::TRunSteps(const TAppSettings &settings, const QString &utilsDir) : m(std::make_unique<State>())
 {
-    m->conversion.PrepareConversion(AppSettings.ConvertType, UtilsDir);
+    m->conversion.PrepareConversion(settings.ConvertType, utilsDir);
 }
 TRunSteps::~TRunSteps() = default;
 

@@ -8,8 +8,7 @@
 #include <QString>
 #include <memory>
 
-// The settings one row is done with, as AppSettings holds them when the row is reached (the run
-// hands control to the message loop once per row, and the settings dialog may change them then).
+// The settings the rows of a run are done with, from the run's setup.
 struct TRunSettings {
     bool Valid = true;
     bool Rename = true;
@@ -21,9 +20,8 @@ struct TRunSettings {
     QString BadDir;
     QString LogFile;
 };
-TRunSettings CurrentRunSettings();
-// TempDir, the scratch folder.
-QString RunTempDir();
+struct TAppSettings;
+TRunSettings RunSettingsOf(const TAppSettings &settings);
 
 class TBookConversion;
 struct TDeflatedData;
@@ -34,8 +32,9 @@ constexpr int kRunPackLevel = 1;
 
 class TRunSteps {
 public:
-    // Prepares the conversion chosen by AppSettings.ConvertType (every run does, converting or not).
-    TRunSteps();
+    // Prepares the conversion chosen by the settings' ConvertType, with the style sheets of
+    // `utilsDir` (every run does, converting or not).
+    TRunSteps(const TAppSettings &settings, const QString &utilsDir);
     ~TRunSteps();
 
     // Reads the row's archive entry into memory, the very entry the row was listed from: Bytes,

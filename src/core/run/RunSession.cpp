@@ -1,5 +1,6 @@
-#include "run/ProcessingRun.h"
+#include "run/RunSession.h"
 
+#include "files/DeleteFolderTree.h"
 #include "files/FileMove.h"
 #include "files/RegularFile.h"
 #include "files/RunPaths.h"
@@ -7,7 +8,6 @@
 #include "files/TextFile.h"
 #include "globals/Errors.h"
 #include "journal/RunJournal.h"
-#include "run/CurrentBook.h"
 #include "run/Leftovers.h"
 #include "run/RowWork.h"
 #include "run/RunAhead.h"
@@ -23,15 +23,15 @@
 #include <QSet>
 #include <QStringList>
 
+#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <unistd.h>
 
-std::atomic<bool> CancelRequested{false};
-
 namespace {
 
-bool g_running = false;
+// One run at a time in a process: they would share the scratch folder.
+std::atomic<bool> g_running{false};
 
 QString withLineEnd(const QString &text)
 {
@@ -94,8 +94,9 @@ int percentDone(int reached, int checked)
 
 // One Execute: the walk over the rows, with the steps it calls, the log it gathers and the
 // outputs its rows took.
-struct TProcessingRun::TRowWalk {
-    TProcessingRun &run;
+struct TRunSession::TRowWalk {
+    TRunSession &run;
+    const TRunSettings settings;  // the setup's, for every row
     TRunSteps steps;
     TRunAhead ahead;
     QStringList log;
@@ -105,7 +106,7 @@ struct TProcessingRun::TRowWalk {
     std::optional<TRowReport> inHand;  // the checked row taken and not yet recorded
     TRunLeftovers leftovers;  // what an interrupted run left in the folders this one writes to
     const TRowWork *work = nullptr;  // the row in hand's book, read and prepared
-    // The row before's work: its book stays CurrentBook until the next row takes its place.
+    // The row before's work, handed back to the worker that made it once the next row is done.
     std::unique_ptr<TRowWork> lastWork;
     bool fromMemory = false;  // the row in hand is an archive entry held in work->In.Bytes
     QString removeAfterFlush;  // the row in hand's archive, which must be on the disk before its book goes
@@ -123,7 +124,10 @@ struct TProcessingRun::TRowWalk {
     int heldBooks = 0;
     QElapsedTimer heldSince;
 
-    TRowWalk(TProcessingRun &r, int workers) : run(r), ahead(workers, steps.Conversion()) {}
+    TRowWalk(TRunSession &r, int workers)
+        : run(r), settings(RunSettingsOf(r.m_setup.Settings)), steps(r.m_setup.Settings, r.m_setup.UtilsDir),
+          ahead(workers, steps.Conversion())
+    {}
 
     bool dry() const { return run.m_options.DryRun; }
     TRunJournal *journal() const { return dry() ? nullptr : run.m_options.Journal; }
@@ -398,24 +402,10 @@ struct TProcessingRun::TRowWalk {
         r.OutputPath = s.Archive ? target + QStringLiteral(".zip") : target;
     }
 
-    // Every checked row the run meets goes into the report and the summary.
-    void note(const TRowReport &r)
-    {
-        TRunSummary &sum = run.m_summary;
-        switch (r.Outcome) {
-        case TRowOutcome::Placed: ++sum.Placed; break;
-        case TRowOutcome::Invalid: ++sum.Invalid; break;
-        case TRowOutcome::NotPlaced: ++sum.NotPlaced; break;
-        case TRowOutcome::Error: break;
-        case TRowOutcome::NotReached: ++sum.NotReached; break;
-        }
-        if (r.Outcome == TRowOutcome::Placed || r.Outcome == TRowOutcome::Invalid
-            || r.Outcome == TRowOutcome::NotPlaced)
-            ++sum.Processed;
-        run.m_report.Rows.append(r);
-    }
+    // Every checked row the run meets goes into the report.
+    void note(const TRowReport &r) { run.m_report.Rows.append(r); }
 
-    // Reports a row done: to the summary, the report and the callbacks.
+    // Reports a row done: to the report and the callbacks.
     void tell(const TRowReport &r, int reached)
     {
         const TRunCallbacks &cb = run.m_callbacks;
@@ -432,7 +422,7 @@ struct TProcessingRun::TRowWalk {
             return tell(r, reached);
         if (held.isEmpty())
             heldSince.start();
-        held.append(THeldRow{r, reached, removeAfterFlush, log.size(), CurrentRunSettings().SaveLog});
+        held.append(THeldRow{r, reached, removeAfterFlush, log.size(), settings.SaveLog});
         if (!removeAfterFlush.isEmpty())
             ++heldBooks;
         removeAfterFlush.clear();
@@ -523,8 +513,6 @@ struct TProcessingRun::TRowWalk {
         fromMemory = w.In.InMemory;
         removeAfterFlush.clear();
 
-        if (w.Book)
-            CurrentBook = w.Book;
         if (w.LoadFailure) {
             // Unvalidated, a book that cannot be read or named is a bad book, not the end of the run.
             if (s.Valid)
@@ -568,9 +556,9 @@ struct TProcessingRun::TRowWalk {
     void settle(TRowInput &in) const
     {
         in.WantHash = journal() != nullptr;
-        in.Settings = CurrentRunSettings();
-        in.App = AppSettings;
-        in.Generation = AppSettingsGeneration();
+        in.Settings = settings;
+        in.App = run.m_setup.Settings;
+        in.UtilsDir = run.m_setup.UtilsDir;
     }
 
     static bool sameRow(const TListEntry &a, const TListEntry &b)
@@ -603,10 +591,9 @@ struct TProcessingRun::TRowWalk {
     {
         const TRunRows &rows = run.m_rows;
         const TRunCallbacks &cb = run.m_callbacks;
-        TRunSummary &sum = run.m_summary;
-        extractDir = RunExtractDir(RunTempDir());
+        extractDir = run.ScratchDir();
         if (!dry())
-            RemoveStaleRunExtractDirs(RunTempDir());
+            RemoveStaleRunExtractDirs(run.m_setup.TempDir);
         int reached = 0;
         for (TRunRows::RowId row = rows.FirstRow(); row != TRunRows::NoRow; row = rows.NextRow(row)) {
             lastSeen = row;
@@ -636,19 +623,17 @@ struct TProcessingRun::TRowWalk {
             if (readFailure)
                 std::rethrow_exception(readFailure);
 
-            if (cb.ProcessMessages)
-                cb.ProcessMessages();
-            if (CancelRequested) {
-                sum.Cancelled = true;
+            if (cb.Checkpoint)
+                cb.Checkpoint();
+            if (run.m_options.Cancel.Cancelled()) {
+                run.m_report.Cancelled = true;
                 inHand.reset();
                 release();
                 notReached(row, NotReachedCancelled());
                 break;
             }
-            // Work done ahead stands only while the settings and the file are as they were then.
-            if (w
-                && (w->In.Generation != AppSettingsGeneration()
-                    || (!w->In.InMemory && StampOf(w->In.WorkingPath) != w->Stamp))) {
+            // Work done ahead stands only while the file is as it was then.
+            if (w && !w->In.InMemory && StampOf(w->In.WorkingPath) != w->Stamp) {
                 in = std::move(w->In);
                 w.reset();
             }
@@ -661,7 +646,7 @@ struct TProcessingRun::TRowWalk {
             if (cb.CurrentPath)
                 cb.CurrentPath(w->In.WorkingPath);
 
-            const TRowReport r = doRow(row, *w, CurrentRunSettings());
+            const TRowReport r = doRow(row, *w, settings);
             work = nullptr;
             ahead.Dispose(std::move(lastWork));
             lastWork = std::move(w);
@@ -669,70 +654,65 @@ struct TProcessingRun::TRowWalk {
             done(r, reached);
         }
         release();
-        if (!dry()) {
-            const TRunSettings s = CurrentRunSettings();
-            if (s.SaveLog) {
-                leftovers.Clear(QFileInfo(s.LogFile).absolutePath(), false, extractDir);
-                WriteRunLog(s.LogFile, log);
-            }
+        if (!dry() && settings.SaveLog) {
+            leftovers.Clear(QFileInfo(settings.LogFile).absolutePath(), false, extractDir);
+            WriteRunLog(settings.LogFile, log);
         }
     }
 };
 
-TProcessingRun::TProcessingRun(const TRunRows &rows, TRunCallbacks callbacks, TRunOptions options)
-    : m_rows(rows), m_callbacks(std::move(callbacks)), m_options(options)
+TRunSession::TRunSession(const TRunRows &rows, TRunSetup setup, TRunCallbacks callbacks, TRunOptions options)
+    : m_rows(rows), m_setup(std::move(setup)), m_callbacks(std::move(callbacks)), m_options(std::move(options))
 {}
 
-TProcessingRun::~TProcessingRun() = default;
+TRunSession::~TRunSession() = default;
 
-bool TProcessingRun::IsRunning() { return g_running; }
+QString TRunSession::ScratchDir() const { return RunExtractDir(m_setup.TempDir); }
 
-QString TProcessingRun::RunAlreadyGoing() { return QStringLiteral("Обработка уже выполняется"); }
+bool TRunSession::IsRunning() { return g_running; }
 
-const TRunSummary &TProcessingRun::Execute()
+QString TRunSession::RunAlreadyGoing() { return QStringLiteral("Обработка уже выполняется"); }
+
+const TRunReport &TRunSession::Execute()
 {
-    if (g_running)
+    if (g_running.exchange(true))
         throw EOrvane(RunAlreadyGoing());
-    g_running = true;
-    struct Running {
-        ~Running() { g_running = false; }
+    struct TRunning {
+        ~TRunning() { g_running = false; }
     } running;
-
-    m_summary = TRunSummary();
-    m_report = TRunReport();
-    CancelRequested = false;
-    // The report says where the books went, in the settings the run ended with.
-    const auto finishReport = [this] {
-        const TRunSettings s = CurrentRunSettings();
-        m_report.OutputDir = s.EndDir;
-        m_report.BadDir = s.BadDir;
-        m_report.Cancelled = m_summary.Cancelled;
-        m_report.ErrorMessage = m_summary.ErrorMessage;
-    };
     TRowWalk walk(*this, RunWorkers(m_options.Jobs));
+    // However the run ends: the archive it read is closed and its scratch files go (the
+    // archives still hold what was extracted).
+    struct TEnd {
+        TRowWalk &walk;
+        QString scratch;
+        ~TEnd()
+        {
+            walk.steps.CloseArchive();
+            DeleteFolderTree(scratch);
+        }
+    } end{walk, ScratchDir()};
+
+    m_report = TRunReport();
+    m_report.OutputDir = walk.settings.EndDir;
+    m_report.BadDir = walk.settings.BadDir;
+    const auto fail = [&](const QString &message) {
+        endFailed(walk.journal());
+        // An error without words still ends the run as one.
+        m_report.ErrorMessage = message.isEmpty() ? QStringLiteral("Unknown error") : message;
+        walk.failed(m_report.ErrorMessage);
+    };
     TRunJournal *journal = walk.journal();
     try {
         walk.Run();
         if (journal)
-            journal->Finish(m_summary.Cancelled ? TJournalEnd::Cancelled : TJournalEnd::Done);
+            journal->Finish(m_report.Cancelled ? TJournalEnd::Cancelled : TJournalEnd::Done);
     } catch (const EOrvane &e) {
-        endFailed(journal);
-        m_summary.Errors = 1;
-        m_summary.ErrorMessage = e.Message();
-        walk.failed(e.Message());
-        finishReport();
-        walk.steps.CloseArchive();
+        fail(e.Message());
         throw;
     } catch (const std::exception &e) {
-        endFailed(journal);
-        m_summary.Errors = 1;
-        m_summary.ErrorMessage = QString::fromLocal8Bit(e.what());
-        walk.failed(m_summary.ErrorMessage);
-        finishReport();
-        walk.steps.CloseArchive();
+        fail(QString::fromLocal8Bit(e.what()));
         throw;
     }
-    finishReport();
-    walk.steps.CloseArchive();
-    return m_summary;
+    return m_report;
 }

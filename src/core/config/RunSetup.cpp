@@ -1,0 +1,12 @@
+#include "config/RunSetup.h"
+
+#include "config/Folders.h"
+
+TRunSetup CurrentRunSetup()
+{
+    TRunSetup s;
+    s.Settings = AppSettings;
+    s.UtilsDir = UtilsDir;
+    s.TempDir = TempDir;
+    return s;
+}

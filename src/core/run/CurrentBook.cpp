@@ -1,3 +1,0 @@
-#include "run/CurrentBook.h"
-
-IXMLFictionBook CurrentBook;
