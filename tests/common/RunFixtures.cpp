@@ -94,7 +94,8 @@ QMap<QString, QByteArray> ContentsBelow(const QString &folder)
     QMap<QString, QByteArray> files;
     const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
     for (const QString &file : ZipFixtures::FilesBelow(folder))
-        files.insert(root + file, ZipFixtures::ReadFile(root + file));
+        if (QFileInfo(root + file).isFile())  // a FIFO would never end a read
+            files.insert(root + file, ZipFixtures::ReadFile(root + file));
     return files;
 }
 

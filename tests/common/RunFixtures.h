@@ -28,7 +28,8 @@ QMap<QString, QByteArray> ZipContents(const QString &zipPath);
 // Writes section "AUTO" with the given keys to a new settings file.
 void WriteConfig(const QString &path, const QMap<QString, QString> &keys);
 
-// Every file below `folder` (recursively, hidden ones included) by its full path, with its bytes.
+// Every file below `folder` (recursively, hidden ones included) by its full path, with its bytes;
+// a link by the bytes it leads to. FIFOs, sockets and devices are left out.
 QMap<QString, QByteArray> ContentsBelow(const QString &folder);
 
 }  // namespace RunFixtures

@@ -111,6 +111,23 @@ private slots:
         QVERIFY(QFileInfo(other).isDir() && !QFileInfo(other).isSymLink());
     }
 
+    // The user's own folder with a mode that lets others in is closed again and used, instead of
+    // a new folder of a random name for every process.
+    void privateTempRootWithAWrongMode()
+    {
+        QTemporaryDir temp;
+        const QString own = temp.path() + QStringLiteral("/orvane-") + QString::number(::getuid());
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(QFile::setPermissions(own,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QCOMPARE(PrivateTempRoot(temp.path()), own);
+        QCOMPARE(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QCOMPARE(QDir(temp.path()).entryList({QStringLiteral("orvane-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{QFileInfo(own).fileName()});
+    }
+
     void defaultsWithoutConfig()
     {
         UpdateSetting();

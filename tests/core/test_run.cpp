@@ -2,12 +2,14 @@
 // of row and setting, the log, the percentages, cancellation, changes to the list during a run,
 // and the cases where a careless run would lose a book.
 
+#include "MountFixtures.h"
 #include "RunFixtures.h"
 #include "ZipFixtures.h"
 
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "globals/Errors.h"
+#include "globals/FileIdentity.h"
 #include "list/BookList.h"
 #include "list/BookSources.h"
 #include "run/RowSnapshot.h"
@@ -20,6 +22,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace RunFixtures;
 using ZipFixtures::ReadFile;
 
@@ -27,6 +32,9 @@ namespace {
 
 const QString kTolstoy = QStringLiteral("Толстой Лев - Война и мир.fb2");
 const QString kTolstoyDir = QStringLiteral("Т/Толстой Лев/");
+
+// Before any thread starts: the bind-mount cases need a mount namespace of their own.
+const bool g_ownMounts = MountFixtures::EnterOwnMountNamespace();
 
 }  // namespace
 
@@ -80,9 +88,15 @@ class TestRun : public QObject {
     void verifyNothingLost(const QList<QByteArray> &looseBooks, const QList<QByteArray> &archiveBooks = {})
     {
         QList<QByteArray> placed, left;
+        QSet<QPair<dev_t, ino_t>> seen;  // one file under two names (a hard link) is one book
         for (const QString &folder : {m_src, m_end, m_bad}) {
             const auto files = ContentsBelow(folder);
             for (auto it = files.begin(); it != files.end(); ++it) {
+                if (const TFileId id = EntryIdOf(it.key()); id.Known) {
+                    if (seen.contains({id.Device, id.Inode}))
+                        continue;
+                    seen.insert({id.Device, id.Inode});
+                }
                 QList<QByteArray> &into = folder == m_src ? left : placed;
                 if (!it.key().endsWith(QLatin1String(".zip")))
                     into += it.value();
@@ -295,7 +309,7 @@ private slots:
     void noCheckedRowsRewritesTheLog()
     {
         settings({{QStringLiteral("SaveLog"), "1"}});
-        PutFile(m_log, "old entries");
+        PutFile(m_log, "\xEF\xBB\xBFold.fb2 => old entries\r\n\r\n");
         TBookList rows;
         rows.Append(looseRow(loose(QStringLiteral("a.fb2"), SchemaInvalidBook())), false);
         QList<int> percents;
@@ -438,6 +452,17 @@ private slots:
             QCOMPARE(QFile::exists(m_src + QStringLiteral("%1.fb2").arg(i)), i >= done);
         verifyNothingLost(books);
         verifyNoScratchFiles();
+        if (scenario.endsWith(QLatin1String("link"))) {
+            QCOMPARE(ReadFile(path(QStringLiteral("elsewhere/a.fb2"))), a);
+            QVERIFY(QFileInfo(m_src + QStringLiteral("a.fb2")).isSymLink());
+        }
+        if (scenario.endsWith(QLatin1String("too long")))  // no empty folder left by the row
+            QCOMPARE(QDir(m_end).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (scenario == QLatin1String("fifo")) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(m_src + QStringLiteral("f.fb2")).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        }
     }
 
     // A Cancel clicked for an earlier run (its token) is not this run's.
@@ -606,6 +631,20 @@ private slots:
         QTest::newRow("file name too long") << "name too long" << false << QList<int>{notPlaced};
         QTest::newRow("folder name too long") << "folder too long" << false << QList<int>{notPlaced};
         QTest::newRow("folder name too long, packed") << "folder too long" << true << QList<int>{notPlaced};
+        // One file reached by two paths is never "a copy already at its place" of itself.
+        QTest::newRow("target is this very book under a second name")
+            << "target is the book, linked" << false << QList<int>{placed};
+        QTest::newRow("output folder reached through a bind mount")
+            << "target is the book, mounted" << false << QList<int>{placed};
+        QTest::newRow("bad-files folder reached through a bind mount")
+            << "bad is the book, mounted" << false << QList<int>{invalid};
+        // A link is read through but never moved: the book it leads to stays, so does the link.
+        QTest::newRow("a link to a book") << "link" << false << QList<int>{notPlaced};
+        QTest::newRow("a link to a book, packed") << "link" << true << QList<int>{notPlaced};
+        QTest::newRow("a relative link to a book") << "relative link" << false << QList<int>{notPlaced};
+        // No book, and never waited on.
+        QTest::newRow("a FIFO named as a book") << "fifo" << false << QList<int>{notPlaced};
+        QTest::newRow("a FIFO named as a book, packed") << "fifo" << true << QList<int>{notPlaced};
     }
     void nothingIsLost()
     {
@@ -626,6 +665,7 @@ private slots:
         const QByteArray broken = SchemaInvalidBook(QStringLiteral("bad"));
         QList<QByteArray> books;
         TBookList rows;
+        std::unique_ptr<MountFixtures::TBindMount> mount;
         auto add = [&](const QString &name, const QByteArray &data) {
             rows.Append(looseRow(loose(name, data)));
             books << data;
@@ -667,6 +707,40 @@ private slots:
         } else if (scenario == QLatin1String("folder too long")) {
             add(QStringLiteral("a.fb2"),
                 ValidBook(QString(150, QChar(0x416)), QStringLiteral("Лев"), QStringLiteral("Война и мир")));
+        } else if (scenario == QLatin1String("target is the book, linked")) {
+            PutFile(target, a);
+            QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(m_src + kTolstoy).constData())
+                    == 0);
+            rows.Append(looseRow(kTolstoy));
+            books << a;
+        } else if (scenario.endsWith(QLatin1String("the book, mounted"))) {
+            // A run over the output (or the bad-files folder) reached through another mount: each
+            // move there fails with EXDEV and finds "the same bytes" at its target.
+            if (!g_ownMounts)
+                QSKIP("this process may not mount");
+            const bool bad = scenario.startsWith(QLatin1String("bad"));
+            const QString alias = path(QStringLiteral("alias/"));
+            mount.reset(new MountFixtures::TBindMount(bad ? m_bad : m_end, alias));
+            QVERIFY(mount->Mounted());
+            const QString name = bad ? QStringLiteral("x.fb2") : kTolstoy;
+            const QByteArray book = bad ? broken : a;
+            PutFile((bad ? m_bad : m_end + kTolstoyDir) + name, book);
+            TListEntry e = looseRow(name);
+            e.FileDir = bad ? alias : alias + kTolstoyDir;
+            e.FileSize = book.size();
+            rows.Append(e);
+            books << book;
+        } else if (scenario.endsWith(QLatin1String("link"))) {
+            const QString book = path(QStringLiteral("elsewhere/a.fb2"));
+            PutFile(book, a);
+            const QString to =
+                scenario.startsWith(QLatin1String("relative")) ? QStringLiteral("../elsewhere/a.fb2") : book;
+            QVERIFY(QFile::link(to, m_src + QStringLiteral("a.fb2")));
+            rows.Append(looseRow(QStringLiteral("a.fb2")));
+            books << a;
+        } else if (scenario == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(m_src + QStringLiteral("f.fb2")).constData(), 0600), 0);
+            rows.Append(looseRow(QStringLiteral("f.fb2")));
         } else if (scenario == QLatin1String("mixed")) {
             add(QStringLiteral("a.fb2"), a);
             add(QStringLiteral("x.fb2"), broken);
@@ -702,6 +776,17 @@ private slots:
         }
         verifyNothingLost(books);
         verifyNoScratchFiles();
+        if (scenario.endsWith(QLatin1String("link"))) {
+            QCOMPARE(ReadFile(path(QStringLiteral("elsewhere/a.fb2"))), a);
+            QVERIFY(QFileInfo(m_src + QStringLiteral("a.fb2")).isSymLink());
+        }
+        if (scenario.endsWith(QLatin1String("too long")))  // no empty folder left by the row
+            QCOMPARE(QDir(m_end).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (scenario == QLatin1String("fifo")) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(m_src + QStringLiteral("f.fb2")).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        }
         if (converted) {
             // The first book's text is the one at the target: not replaced by the second's, and
             // replacing what was there before the run.

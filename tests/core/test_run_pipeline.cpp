@@ -187,7 +187,7 @@ private slots:
         }
     }
 
-    // Memory stays bounded: small books queue deep, big ones one per worker and no more.
+    // Memory stays bounded: small books queue deep; a big book goes alone, whatever the workers.
     void rowsInFlightBounded()
     {
         QTemporaryDir dir;
@@ -203,12 +203,14 @@ private slots:
         constexpr qint64 big = 40 << 20, small = 100 << 10;
         QVERIFY(ahead.HasRoom(big));
         submit(1, big);
-        QVERIFY(ahead.HasRoom(big));  // the other worker's
-        submit(2, big);
+        QVERIFY(!ahead.HasRoom(big));  // not even for the idle worker
         QVERIFY(!ahead.HasRoom(small));
         QVERIFY(ahead.Take(1));
-        QVERIFY(ahead.HasRoom(small));
+        QVERIFY(ahead.HasRoom(big));
+        submit(2, big);
+        QVERIFY(!ahead.HasRoom(small));
         QVERIFY(ahead.Take(2));
+        QVERIFY(ahead.HasRoom(small));
 
         TRunRows::RowId row = 10;
         while (ahead.HasRoom(small))

@@ -198,7 +198,8 @@ private slots:
         QCOMPARE(RunReportData(report), expected);
 
         const QString path = m_root->filePath(QStringLiteral("report.tsv"));
-        PutFile(path, "older, longer report that must be replaced whole");
+        // An older, longer report is replaced whole.
+        PutFile(path, QByteArray("/old/a.fb2\tplaced\t/out/a.fb2\n").repeated(20));
         WriteRunReport(path, report);
         QCOMPARE(ReadFile(path), expected);
         QCOMPARE(QDir(m_root->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")),

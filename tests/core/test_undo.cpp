@@ -19,6 +19,8 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace RunFixtures;
 using ZipFixtures::ReadFile;
 
@@ -281,6 +283,132 @@ private slots:
         QVERIFY(!QFile::exists(placedF));  // its archive still holds it
         QVERIFY(QFile::exists(m_src + QStringLiteral("b.fb2")));
         QVERIFY(QFile::exists(m_src + QStringLiteral("d.fb2")));
+    }
+
+    // Undo right after a run of another process: the program's scratch folder is not there yet.
+    // The undo makes its own, inside it, writes nothing anywhere else, and leaves none of it.
+    void undoBeforeTheScratchFolderExists_data()
+    {
+        QTest::addColumn<bool>("inArchive");
+        QTest::addColumn<bool>("pack");
+        QTest::newRow("packed books (each archive unpacked to check it)") << false << true;
+        QTest::newRow("archive entries (each entry extracted to check it)") << true << false;
+    }
+    void undoBeforeTheScratchFolderExists()
+    {
+        QFETCH(bool, inArchive);
+        QFETCH(bool, pack);
+        settings(false, pack);
+        const TBookList rows = sources(inArchive);
+        const auto before = Tree(m_tree);
+        const QString journal = run(rows);
+        const QString tempRoot = path(QStringLiteral("tmp/"));
+        QDir(tempRoot).removeRecursively();
+        QVERIFY(!QFileInfo::exists(TempDir));
+        // Where a scratch folder joined to "" would land.
+        const bool rootHadThem = QFileInfo::exists(QStringLiteral("/e")) || QFileInfo::exists(QStringLiteral("/p"));
+
+        const TUndoResult undo = UndoJournal(journal);
+        QCOMPARE(undo.Problems, QStringList());
+        compareTrees(Tree(m_tree), before);
+        QCOMPARE(ListJournals(m_journals).value(1).Undone, true);
+        QCOMPARE(Tree(tempRoot), (QMap<QString, QByteArray>{{QStringLiteral("orv/"), QByteArray()}}));
+        if (!rootHadThem)
+            QVERIFY(!QFileInfo::exists(QStringLiteral("/e")) && !QFileInfo::exists(QStringLiteral("/p")));
+    }
+
+    // A FIFO where the journal names a book (the run's place, or the place to go back to) is no
+    // book and is never waited on.
+    void fifoWhereTheJournalNamesABook_data()
+    {
+        QTest::addColumn<bool>("atTheRunsPlace");
+        QTest::newRow("at the run's place") << true;
+        QTest::newRow("at the book's old place") << false;
+    }
+    void fifoWhereTheJournalNamesABook()
+    {
+        QFETCH(bool, atTheRunsPlace);
+        settings(false, false);
+        const QString journal = run(sources(false));
+        const QString placed = m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2");
+        const QString fifo = atTheRunsPlace ? placed : m_src + QStringLiteral("a.fb2");
+        const QByteArray book = ReadFile(placed);
+        if (atTheRunsPlace)
+            QVERIFY(QFile::remove(placed));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        const TUndoResult undo = UndoJournal(journal);
+        QCOMPARE(undo.Problems.size(), 1);
+        QVERIFY2(undo.Problems[0].contains(fifo), qPrintable(undo.Problems[0]));
+        if (!atTheRunsPlace)
+            QCOMPARE(ReadFile(placed), book);  // the book stays where the run put it
+        QVERIFY(QFile::exists(m_src + QStringLiteral("b.fb2")));
+    }
+
+    // A file beside an archive that holds exactly it is taken for what a killed run left and
+    // cleared; it may be the user's own, so undo brings it back.
+    void fileClearedBesideItsArchiveComesBack()
+    {
+        settings(false, true);
+        const TBookList rows = sources(false);
+        const QString folder = m_end + QStringLiteral("Т/Толстой Лев/");
+        const QByteArray mine = ValidBook(QStringLiteral("Толстой"), QStringLiteral("Лев"), QStringLiteral("Детство"));
+        PutFile(folder + QStringLiteral("mine.fb2"), mine);
+        MakeZip(folder + QStringLiteral("mine.fb2.zip"), {{QStringLiteral("mine.fb2"), mine}});
+        const auto before = Tree(m_tree);
+        const QString journal = run(rows);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("mine.fb2")));
+        QCOMPARE(UndoJournal(journal).Problems, QStringList());
+        compareTrees(Tree(m_tree), before);
+    }
+
+    // An undo stopped (or killed) half-way: the next one finds what it took back already back,
+    // also a packed book that went on from its unpacked place to where it was moved from.
+    void undoAfterAStoppedUndo_data()
+    {
+        QTest::addColumn<bool>("pack");
+        QTest::addColumn<int>("stepsDone");
+        for (const bool pack : {false, true})
+            for (const int steps : {1, 2, 3, 5})
+                QTest::addRow("%s, stopped after %d steps", pack ? "packed" : "moved", steps) << pack << steps;
+    }
+    void undoAfterAStoppedUndo()
+    {
+        QFETCH(bool, pack);
+        QFETCH(int, stepsDone);
+        settings(false, pack);
+        const TBookList rows = sources(false);
+        const auto before = Tree(m_tree);
+        const QString journal = run(rows);
+        int asked = 0;
+        TUndoCallbacks stop;
+        stop.Cancelled = [&] { return asked++ == stepsDone; };
+        const TUndoResult first = UndoJournal(journal, stop);
+        QVERIFY(first.Cancelled);
+        QCOMPARE(first.Problems, QStringList());
+        QCOMPARE(LastUndoable(m_journals), journal);
+
+        const TUndoResult second = UndoJournal(journal);
+        QCOMPARE(second.Problems, QStringList());
+        compareTrees(Tree(m_tree), before);
+    }
+
+    // An undo that could take nothing back leaves its run to be undone, not marked undone.
+    void undoThatTookNothingBack()
+    {
+        settings(false, true);
+        const TBookList rows = sources(false);
+        const QString journal = run(rows);
+        // Every archive the run made holds more than its book now.
+        for (const QString &zip : ContentsBelow(m_end).keys()) {
+            const QByteArray book = ZipContents(zip).first();
+            MakeZip(zip, {{QFileInfo(zip).completeBaseName(), book}, {QStringLiteral("extra.txt"), "more"}});
+        }
+        PutFile(m_src + QStringLiteral("d.fb2"), "the invalid book's place, taken");
+        const TUndoResult undo = UndoJournal(journal);
+        QCOMPARE(undo.Reversed, 0);
+        QVERIFY(!undo.Problems.isEmpty());
+        QCOMPARE(LastUndoable(m_journals), journal);
     }
 
     void packedArchiveChangedSinceTheRun()

@@ -282,6 +282,41 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EOrvane, XmlValidateFile(doc, xsd, QString(), error));
     }
 
+    // References to declared entities are bounded: libxml2 spends time on each that grows with
+    // the number already made. The error names the cause, not a loop that is not there.
+    void entityReferencesAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<bool>("ours");  // refused by our bound, not by libxml2's own checks
+        const QByteArray head = "<!DOCTYPE a [<!ENTITY e \"x\">]>\n<a>";
+        QTest::newRow("a thousand references") << head + QByteArray("&e;").repeated(1000) + "</a>" << true << false;
+        QTest::newRow("two million references to one entity")
+            << head + QByteArray("&e;").repeated(2000000) + "</a>" << false << true;
+        // Refused quickly, whichever check meets it first.
+        QByteArray laughs = "<!DOCTYPE a [<!ENTITY l0 \"ha\">";
+        for (int i = 1; i < 10; ++i)
+            laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
+                + ("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+        QTest::newRow("entities of entities") << laughs + "]>\n<a>&l9;</a>" << false << false;
+        // The predefined ones and character references are no entity references to count.
+        QTest::newRow("many predefined and character references")
+            << "<a>" + QByteArray("&amp;&lt;&#160;").repeated(20000) + "</a>" << true << false;
+    }
+    void entityReferencesAreBounded()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, loads);
+        QFETCH(bool, ours);
+        XmlParseError error;
+        const XmlDocPtr doc = LoadBothWays(document, error);
+        QCOMPARE(bool(doc), loads);
+        if (ours) {
+            QVERIFY2(error.reason.startsWith(QLatin1String("Too many entity references")), qPrintable(error.reason));
+            QCOMPARE(error.line, 2);
+        }
+    }
+
     void tooManyAttributesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("document");

@@ -1,13 +1,16 @@
 #include "Folders.h"
 
 #include "FolderLayout.h"
+#include "files/DeleteFolderTree.h"
 #include "files/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +41,36 @@ void SetUpFolders(const TFolderLayout &layout, const QString &tempRoot)
 
 void SetUpFolders(const QString &appDir, const QString &tempRoot) { SetUpFolders(PortableFolders(appDir), tempRoot); }
 
+namespace {
+
+// A folder of a random name made because the user's own was taken: it is this process's alone,
+// and goes with it.
+struct TFreshRoots {
+    QList<QByteArray> paths;
+    ~TFreshRoots()
+    {
+        for (const QByteArray &path : paths)
+            DeleteFolderTree(QFile::decodeName(path));
+    }
+};
+TFreshRoots g_freshRoots;
+
+// The user's own folder, as it is or mended: a folder of this user (never a link) whose mode
+// lets others in is closed to them again.
+bool ownPrivateFolder(const QByteArray &own)
+{
+    const int fd = ::open(own.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    return ours;
+}
+
+}  // namespace
+
 QString PrivateTempRoot(const QString &tempPath)
 {
     // The temporary folder is shared by every user of the machine: a fixed name in it could be
@@ -45,12 +78,15 @@ QString PrivateTempRoot(const QString &tempPath)
     // folder of the user's own, readable by nobody else.
     const QByteArray own = QFile::encodeName(WithTrailingSlash(tempPath)) + "orvane-" + QByteArray::number(::getuid());
     ::mkdir(own.constData(), 0700);
-    struct stat st {};
-    if (::lstat(own.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
+    if (ownPrivateFolder(own))
         return QFile::decodeName(own);
+    // Taken by another user or by something else: a folder of this process's own, removed when
+    // it ends, never left behind.
     QByteArray fresh = QFile::encodeName(WithTrailingSlash(tempPath)) + "orvane-XXXXXX";
-    if (::mkdtemp(fresh.data()))
+    if (::mkdtemp(fresh.data())) {
+        g_freshRoots.paths << fresh;
         return QFile::decodeName(fresh);
+    }
     return tempPath;  // nothing better; the first write there reports the problem
 }
 

@@ -1,8 +1,11 @@
 #include "files/FileMove.h"
 
+#include "files/RegularFile.h"
 #include "files/ScratchFile.h"
+#include "globals/FileIdentity.h"
 
 #include <QFile>
+#include <QList>
 
 #include <cerrno>
 #include <cstdio>
@@ -63,70 +66,129 @@ int copyData(int in, int out)
 
 }  // namespace
 
-int CopyFileNoReplace(const QString &fromPath, const QString &to)
+namespace {
+
+// Copies the regular file open at `in` (status `st`) to `to`, as CopyFileNoReplace does.
+int copyOpened(int in, const struct stat &st, const QString &to)
 {
-    const QByteArray from = QFile::encodeName(fromPath);
-    Fd in;
-    in.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in.fd < 0)
-        return errno;
-    struct stat st {};
-    if (::fstat(in.fd, &st) != 0)
-        return errno;
-    if (!S_ISREG(st.st_mode))
-        return EINVAL;
     TScratchFile out;
     if (const int e = out.Create(to, st.st_mode & 07777))
         return e;
-    if (const int e = copyData(in.fd, out.Handle()))
+    if (const int e = copyData(in, out.Handle()))
         return e;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out.Handle(), times);  // the book keeps its date; a failure here costs nothing
     return out.Commit(TTakeName::NoReplace);
 }
 
+bool sameState(const struct stat &a, const struct stat &b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+int CopyFileNoReplace(const QString &from, const QString &to)
+{
+    Fd in;
+    struct stat st {};
+    in.fd = OpenRegularFile(from, nullptr, &st);
+    if (in.fd < 0)
+        return errno;
+    return copyOpened(in.fd, st, to);
+}
+
 int MoveFileNoReplace(const QString &from, const QString &to)
 {
-    const QByteArray f = QFile::encodeName(from);
     int e = RenameNoReplace(from, to);
     if (e != EXDEV)
         return e;
 
-    // Another file system: the book appears at `to` only when its copy is complete.
+    // Another file system, or the same one reached through another mount: the book appears at
+    // `to` only when its copy is complete. The source goes only when it is still the very file
+    // copied, unchanged, and the copy is another file: a target that is the book itself (a bind
+    // mount of the source's folder) is never "a copy already there".
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
     struct stat st {};
-    if (::lstat(QFile::encodeName(to).constData(), &st) == 0)
+    if (::lstat(t.constData(), &st) == 0)
         return EEXIST;
-    if ((e = CopyFileNoReplace(from, to)))
+    Fd in;
+    struct stat source {};
+    in.fd = OpenRegularFile(from, nullptr, &source);
+    if (in.fd < 0)
+        return errno;
+    if ((e = copyOpened(in.fd, source, to)))
         return e;
+    struct stat now {};
+    struct stat after {};
+    const TFileId copy = EntryIdOf(to), book = FileIdOf(source);
+    if (::lstat(f.constData(), &now) != 0 || !FileIdOf(now).Same(book) || !copy.Known || copy.Same(book)
+        || ::fstat(in.fd, &after) != 0 || !sameState(after, source)) {
+        // The source was replaced or changed while it was copied: it stays, the copy goes.
+        ::unlink(t.constData());
+        return EBUSY;
+    }
     if (::unlink(f.constData()) != 0) {
         // The source cannot go (a read-only folder): take the copy back, so the book stays in
         // one place only.
         e = errno;
-        ::unlink(QFile::encodeName(to).constData());
+        ::unlink(t.constData());
         return e;
     }
     return 0;
 }
 
-int MakeFolders(const QString &folder)
+int MakeFolders(const QString &folder, QStringList *madeHere)
 {
     const QByteArray path = QFile::encodeName(folder);
     struct stat st;
     if (::stat(path.constData(), &st) == 0)
         return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    // Each level from the top; levels that are there already are passed.
+    // Each level from the top; levels that are there already are passed. On a failure the levels
+    // made here go again, so that a name too long leaves no empty folder behind.
+    QList<QByteArray> made;
+    auto fail = [&made](int e) {
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            ::rmdir(it->constData());
+        return e;
+    };
     for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
         const QByteArray level = end < 0 ? path : path.left(end);
-        if (!level.isEmpty() && ::mkdir(level.constData(), 0777) != 0 && errno != EEXIST) {
+        if (!level.isEmpty() && ::mkdir(level.constData(), 0777) == 0) {
+            made << level;
+        } else if (!level.isEmpty() && errno != EEXIST) {
             const int e = errno;
             if (::stat(level.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-                return e;
+                return fail(e);
         } else if (!level.isEmpty() && (::stat(level.constData(), &st) != 0 || !S_ISDIR(st.st_mode))) {
-            return ENOTDIR;
+            return fail(ENOTDIR);
         }
-        if (end < 0 || end == path.size() - 1)
+        if (end < 0 || end == path.size() - 1) {
+            if (madeHere)
+                for (const QByteArray &folderMade : made)
+                    madeHere->append(QFile::decodeName(folderMade));
             return 0;
+        }
     }
+}
+
+void RemoveEmptyFolders(const QStringList &made)
+{
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+        if (::rmdir(QFile::encodeName(*it).constData()) != 0)
+            return;
+}
+
+QString NotPlainFileText(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("это символическая ссылка; книга, на которую она указывает, оставлена на месте");
+    if (S_ISDIR(st.st_mode))
+        return FileErrorText(EISDIR);
+    return QStringLiteral("это не обычный файл (канал, устройство или сокет)");
 }
 
 QString FileErrorText(int error)

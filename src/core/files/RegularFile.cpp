@@ -1,19 +1,19 @@
 #include "files/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenRegularFile(const QString &path, bool *notRegular, struct stat *opened)
+int OpenRegularFile(const QString &path, bool *notRegular, struct stat *opened, bool followLink)
 {
     if (notRegular)
         *notRegular = false;
     // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return -1;
     struct stat st;
@@ -116,30 +116,69 @@ bool ReadRegularFile(const QString &path, qint64 maxSize, QByteArray &data, QStr
     return read;
 }
 
+namespace {
+
+// Reads up to `n` bytes, fewer only at the end of the file. -1 on an error.
+qint64 readFully(int fd, char *into, qint64 n)
+{
+    qint64 done = 0;
+    while (done < n) {
+        const ssize_t r = ::read(fd, into + done, size_t(n - done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        done += r;
+    }
+    return done;
+}
+
+// A regular file opened for a comparison; a link is not followed (a link is no copy).
+struct OpenFile {
+    int fd = -1;
+    struct stat st {};
+    explicit OpenFile(const QString &path)
+    {
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            fd = OpenRegularFile(path, nullptr, &st);
+    }
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+}  // namespace
+
 bool FileHoldsBytes(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink() || info.size() != bytes.size())
+    const OpenFile f(path);
+    if (f.fd < 0 || f.st.st_size != bytes.size())
         return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == bytes && f.atEnd();
+    QByteArray data(bytes.size() + 1, Qt::Uninitialized);
+    return readFully(f.fd, data.data(), data.size()) == bytes.size() && data.left(bytes.size()) == bytes;
 }
 
 bool SameFileBytes(const QString &a, const QString &b)
 {
-    const QFileInfo ia(a), ib(b);
-    if (!ia.isFile() || !ib.isFile() || ia.isSymLink() || ib.isSymLink() || ia.size() != ib.size())
+    // Opened first, then compared: the identity is that of the very files read.
+    const OpenFile fa(a), fb(b);
+    if (fa.fd < 0 || fb.fd < 0 || fa.st.st_size != fb.st.st_size)
         return false;
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    // One file under two paths is no copy of itself.
+    if (fa.st.st_dev == fb.st.st_dev && fa.st.st_ino == fb.st.st_ino)
         return false;
     constexpr qint64 kChunk = 1 << 16;
+    QByteArray x(kChunk, Qt::Uninitialized), y(kChunk, Qt::Uninitialized);
     for (;;) {
-        const QByteArray x = fa.read(kChunk), y = fb.read(kChunk);
-        if (x != y)
+        const qint64 nx = readFully(fa.fd, x.data(), kChunk), ny = readFully(fb.fd, y.data(), kChunk);
+        if (nx < 0 || nx != ny || std::memcmp(x.constData(), y.constData(), size_t(nx)) != 0)
             return false;
-        if (x.isEmpty())
-            return fa.atEnd() && fb.atEnd();
+        if (nx < kChunk)
+            return true;
     }
 }
 

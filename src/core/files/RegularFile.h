@@ -11,7 +11,9 @@ struct stat;
 // Opens for reading without blocking, then checks the descriptor: -1 with errno set when the file
 // cannot be opened: EISDIR for a folder, EINVAL (and *notRegular true) for anything else that is
 // not a regular file. The caller closes the descriptor. `opened`: the file's status as opened.
-int OpenRegularFile(const QString &path, bool *notRegular = nullptr, struct stat *opened = nullptr);
+// `followLink` false: a link at `path` is refused (ELOOP), never taken for the file it names.
+int OpenRegularFile(const QString &path, bool *notRegular = nullptr, struct stat *opened = nullptr,
+                    bool followLink = true);
 
 // Opens a regular file of at most maxSize bytes for a caller that reads it itself: the
 // descriptor (the caller closes it) and, in `size`, its size; or -1 with `why` set as
@@ -34,8 +36,9 @@ bool ReadRegularFile(const QString &path, qint64 maxSize, QByteArray &data, QStr
 // True when something (a file, a folder, a link, even a dangling one) has that name.
 bool PathTaken(const QString &path);
 
-// True when both are regular files with the same bytes: the proof a run asks before it removes a
-// book as a copy of one that stays.
+// True when both are regular files (not links) with the same bytes, and two files: the proof a run
+// asks before it removes a book as a copy of one that stays. One file reached by two paths is
+// never a copy of itself.
 bool SameFileBytes(const QString &a, const QString &b);
 // The same for a regular file and bytes in memory.
 bool FileHoldsBytes(const QString &path, const QByteArray &bytes);

@@ -13,9 +13,16 @@ QString RunExtractDir(const QString &tempDir)
     return tempDir + QStringLiteral("run-%1/").arg(QCoreApplication::applicationPid());
 }
 
+QString UndoScratchDir(const QString &tempDir)
+{
+    return tempDir + QStringLiteral("undo-%1/").arg(QCoreApplication::applicationPid());
+}
+
 void RemoveStaleRunExtractDirs(const QString &tempDir)
 {
-    static const QRegularExpression name(QStringLiteral("^run-([0-9]{1,10})$"));
+    if (tempDir.isEmpty())
+        return;  // not the current folder
+    static const QRegularExpression name(QStringLiteral("^(?:run|undo)-([0-9]{1,10})$"));
     const QDir dir(tempDir);
     for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QRegularExpressionMatch m = name.match(sub);

@@ -9,8 +9,10 @@
 // the information panel, which extracts into the scratch folder too, never replaces a book
 // while the run works on it. One per process: the window and the command line may run at once.
 QString RunExtractDir(const QString &tempDir);
-// Removes the extraction folders of runs that were killed (their process is gone): what they
-// hold are copies of entries of archives, which stay as they were.
+// The undo's own scratch folder below the scratch folder, one per process as well.
+QString UndoScratchDir(const QString &tempDir);
+// Removes the extraction folders of runs and undos that were killed (their process is gone):
+// what they hold are copies of entries of archives, which stay as they were.
 void RemoveStaleRunExtractDirs(const QString &tempDir);
 
 // A loose file: FileDir + FileName. An archive entry: where extraction puts it, the extraction

@@ -68,9 +68,17 @@ QString resolvedTarget(const QString &path)
 
 int writeInPlace(const QByteArray &path, const QByteArray &data)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    // Without blocking (a FIFO would wait for a reader) and without truncating before the
+    // descriptor shows a regular file.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return e;
+    }
     int e = 0;
     for (qsizetype done = 0; done < data.size() && !e;) {
         const ssize_t w = ::write(fd, data.constData() + done, size_t(data.size() - done));

@@ -1,13 +1,13 @@
 #include "journal/FileHash.h"
 
+#include "files/RegularFile.h"
+
 #include <QFile>
 
 #include <openssl/evp.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,14 +50,12 @@ QByteArray DataHash(const QByteArray &data)
 
 QByteArray RegularFileHash(const QString &path)
 {
-    // O_NOFOLLOW and the check on the open descriptor: a link planted at the name is never
-    // taken for the book.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A link planted at the name is never taken for the book, and a FIFO never waited on.
+    const int fd = OpenRegularFile(path, nullptr, nullptr, false);
     if (fd < 0)
         return {};
     QByteArray result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    {
         TSha256 h;
         char buf[1 << 16];
         bool good = true;

@@ -1,6 +1,7 @@
 #include "journal/JournalFiles.h"
 
 #include "config/Folders.h"
+#include "files/RegularFile.h"
 #include "globals/Errors.h"
 
 #include <QDir>
@@ -8,13 +9,23 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 QString JournalFolder() { return UserDir + QStringLiteral("journal/"); }
 
 TJournalFile ReadJournal(const QString &path)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-        throw EOrvane(QStringLiteral("Не удалось прочитать журнал \"%1\": %2").arg(path, f.errorString()));
+    // Through the non-blocking check: a FIFO named as a journal is refused, not waited on.
+    const int fd = OpenRegularFile(path);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString();
+        if (fd >= 0)
+            ::close(fd);
+        throw EOrvane(QStringLiteral("Не удалось прочитать журнал \"%1\": %2").arg(path, why));
+    }
     const QByteArray data = f.readAll();
     QList<QByteArray> lines = data.split('\n');
     lines.removeLast();  // after the last LF: empty, or a line cut off by a kill

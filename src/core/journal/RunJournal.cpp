@@ -67,9 +67,10 @@ void TRunJournal::Open()
 {
     // The user's own record of their files: closed to others, like the settings.
     const QByteArray dir = QFile::encodeName(m_folder);
+    int madeError = 0;  // why the folder could not be made: the reason to give, not "not found"
     for (qsizetype i = 1; i < dir.size(); ++i)
-        if (dir[i] == '/')
-            ::mkdir(dir.left(i).constData(), 0700);
+        if (dir[i] == '/' && ::mkdir(dir.left(i).constData(), 0700) != 0 && errno != EEXIST)
+            madeError = errno;
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const QString pid = QString::number(QCoreApplication::applicationPid());
     int error = 0;
@@ -84,6 +85,8 @@ void TRunJournal::Open()
             break;
         }
         error = errno;
+        if (error == ENOENT && madeError)
+            error = madeError;
         if (error != EEXIST)
             throw EOrvane(CannotWrite(path, error));
     }

@@ -1,8 +1,10 @@
 #include "journal/UndoRun.h"
 
 #include "config/Folders.h"
+#include "files/DeleteFolderTree.h"
 #include "files/FileMove.h"
 #include "files/RegularFile.h"
+#include "files/RunPaths.h"
 #include "globals/Errors.h"
 #include "journal/FileHash.h"
 #include "journal/JournalFiles.h"
@@ -14,10 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,22 +50,74 @@ QString failed(const QString &from, const QString &to, int error)
 
 QString parentOf(const QString &path) { return QFileInfo(path).absolutePath(); }
 
+// The undo's scratch folder, made by the undo itself below the program's scratch folder (no run
+// may have made that yet); a folder an undo of this process id left is emptied first. A scratch
+// folder that is not known is an error: extraction into "" + "e/" would write anywhere.
+QString makeScratch()
+{
+    if (TempDir.isEmpty() || QDir::isRelativePath(TempDir))
+        throw EOrvane(QStringLiteral("Временная папка программы не задана"));
+    RemoveStaleRunExtractDirs(TempDir);
+    const QString dir = UndoScratchDir(TempDir);
+    DeleteFolderTree(dir);
+    int e = MakeFolders(TempDir);
+    if (!e && ::mkdir(QFile::encodeName(dir).constData(), 0700) != 0)
+        e = errno;
+    if (e)
+        throw EOrvane(QStringLiteral("Не удалось создать папку \"%1\": %2").arg(dir, FileErrorText(e)));
+    return dir;
+}
+
+// Removes the scratch folder when the undo ends, however it ends.
+struct TScratchFolder {
+    const QString path = makeScratch();
+    ~TScratchFolder() { DeleteFolderTree(path); }
+};
+
 struct Undoer {
+    TScratchFolder scratch;
     TRunJournal journal;
-    QTemporaryDir scratch;
     TUndoResult res;
     QSet<QString> leftPacked;  // files whose archive stays: their earlier steps are not told again
 
-    Undoer(const QString &folder, const QString &undoes)
-        : journal(folder, TJournalKind::Undo, undoes),
-          scratch(TempDir.isEmpty() ? QDir::tempPath() + QStringLiteral("/orvane-undo-XXXXXX")
-                                    : TempDir + QStringLiteral("undo-XXXXXX"))
-    {
-        if (!TempDir.isEmpty())
-            QDir().mkpath(TempDir);
-    }
+    Undoer(const QString &folder, const QString &undoes) : journal(folder, TJournalKind::Undo, undoes) {}
 
     void problem(const QString &text) { res.Problems << text; }
+
+    // Where each output of the run's moves and placements came from (output -> source).
+    QHash<QString, QString> movedFrom;
+    QSet<QString> placedFromArchive;
+
+    void learn(const QList<TJournalStep> &steps)
+    {
+        for (const TJournalStep &s : steps) {
+            if (s.Kind == TStepKind::Move || s.Kind == TStepKind::CopyDelete)
+                movedFrom.insert(s.To, s.From);
+            else if (s.Kind == TStepKind::Place)
+                placedFromArchive.insert(s.To);
+        }
+    }
+
+    // The book of `hash` is back at `path` or, when an undo that was stopped had taken it
+    // further, at a place it came from before (a packed book's unpacked copy went back to where
+    // it was moved from; an archive entry's copy went back into its archive).
+    bool isBack(const QString &path, const QByteArray &hash) const
+    {
+        QString p = path;
+        for (int hop = 0; hop < 16; ++hop) {
+            if (RegularFileHash(p) == hash)
+                return true;
+            if (PathTaken(p))
+                return false;
+            if (placedFromArchive.contains(p))
+                return true;
+            const auto from = movedFrom.constFind(p);
+            if (from == movedFrom.constEnd())
+                return false;
+            p = *from;
+        }
+        return false;
+    }
 
     // Journals `kind` of the same book from the step's output back to its source.
     void writeReverse(const TJournalStep &s, TStepKind kind)
@@ -105,7 +160,7 @@ struct Undoer {
         e.FileName = s.StoredName.section(QLatin1Char('/'), -1);
         e.StoredPath = s.StoredName.left(s.StoredName.size() - e.FileName.size());
         e.EntryIndex = s.EntryIndex;
-        const QString dir = scratch.path() + QStringLiteral("/e/");
+        const QString dir = scratch.path + QStringLiteral("e/");
         DeleteScratch(dir);
         try {
             TZipArchive zip;
@@ -122,7 +177,7 @@ struct Undoer {
     // the archive holds exactly one entry, stored under `name`.
     QString onlyBook(const QString &zipPath, const QString &name)
     {
-        const QString dir = scratch.path() + QStringLiteral("/p/");
+        const QString dir = scratch.path + QStringLiteral("p/");
         DeleteScratch(dir);
         try {
             return ExtractOnlyEntry(zipPath, name, dir);
@@ -131,14 +186,14 @@ struct Undoer {
         }
     }
 
-    static void DeleteScratch(const QString &dir) { QDir(dir).removeRecursively(); }
+    static void DeleteScratch(const QString &dir) { DeleteFolderTree(dir); }
 
     void undoMove(const TJournalStep &s)
     {
         if (leftPacked.contains(s.To))
             return;
         if (!PathTaken(s.To)) {
-            if (RegularFileHash(s.From) == s.Hash)
+            if (isBack(s.From, s.Hash))
                 ++res.AlreadyBack;
             else if (!leftPacked.contains(s.To))
                 problem(notFound(s.To));
@@ -250,7 +305,7 @@ struct Undoer {
     void undoPack(const TJournalStep &s)
     {
         if (!PathTaken(s.To)) {
-            if (RegularFileHash(s.From) == s.Hash)
+            if (isBack(s.From, s.Hash))
                 ++res.AlreadyBack;
             else
                 problem(notFound(s.To));
@@ -349,6 +404,7 @@ TUndoResult UndoJournal(const QString &journalPath, const TUndoCallbacks &cb)
     for (int line : j.BadLines)
         u.problem(QStringLiteral("Строка %1 журнала \"%2\" не прочитана").arg(line).arg(journalPath));
 
+    u.learn(j.Steps);
     const int total = j.Operations();
     u.res.Steps = total;
     int done = 0;
@@ -364,6 +420,9 @@ TUndoResult UndoJournal(const QString &journalPath, const TUndoCallbacks &cb)
         if (cb.Progress)
             cb.Progress(++done, total);
     }
-    u.journal.Finish(u.res.Cancelled ? TJournalEnd::Cancelled : TJournalEnd::Done);
+    // An undo that took nothing back and found nothing back leaves its run as it was: the run
+    // stays the one to undo, not one marked undone.
+    const bool nothing = u.res.Reversed == 0 && u.res.AlreadyBack == 0 && !u.res.Problems.isEmpty();
+    u.journal.Finish(u.res.Cancelled ? TJournalEnd::Cancelled : nothing ? TJournalEnd::Failed : TJournalEnd::Done);
     return u.res;
 }

@@ -1,12 +1,13 @@
 #include "run/Leftovers.h"
 
 #include "files/ScratchFile.h"
+#include "journal/RunJournal.h"
 #include "zip/BookArchive.h"
 
 #include <QDir>
 #include <QFile>
 
-int TRunLeftovers::Clear(const QString &folder, bool packing, const QString &scratchDir)
+int TRunLeftovers::Clear(const QString &folder, bool packing, const QString &scratchDir, TRunJournal *journal)
 {
     int removed = 0;
     if (!m_cleared.contains(folder)) {
@@ -21,8 +22,12 @@ int TRunLeftovers::Clear(const QString &folder, bool packing, const QString &scr
     const QSet<QString> present(names.cbegin(), names.cend());
     for (const QString &name : names) {
         const QString zip = name + QStringLiteral(".zip");
-        if (present.contains(zip) && ArchiveHoldsExactly(dir.filePath(zip), dir.filePath(name), name, scratchDir)
-            && QFile::remove(dir.filePath(name)))
+        const QString file = dir.filePath(name);
+        if (!present.contains(zip) || !ArchiveHoldsExactly(dir.filePath(zip), file, name, scratchDir))
+            continue;
+        if (journal)
+            journal->KeepCopy(file);
+        if (QFile::remove(file))
             ++removed;
     }
     return removed;

@@ -6,13 +6,16 @@
 #include <QSet>
 #include <QString>
 
+class TRunJournal;
+
 class TRunLeftovers {
 public:
     // Clears `folder` once per run, before the run first writes into it: the stale twins go, and
     // with `packing` every file X whose X.zip holds exactly it (nothing is lost: the archive keeps
-    // the same bytes; its entry is extracted below `scratchDir` to compare). Returns how many
-    // files were removed.
-    int Clear(const QString &folder, bool packing, const QString &scratchDir);
+    // the same bytes; its entry is extracted below `scratchDir` to compare). Such a file may be
+    // the user's own, so it goes to the `journal`'s keep folder, recorded, and undo brings it
+    // back. Returns how many files were removed.
+    int Clear(const QString &folder, bool packing, const QString &scratchDir, TRunJournal *journal = nullptr);
 
 private:
     QSet<QString> m_cleared, m_clearedPacked;

@@ -121,8 +121,10 @@ int TRunAhead::Window() const { return d->window; }
 bool TRunAhead::HasRoom(qint64 size) const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
+    // The byte budget holds for big books too: such a book waits until the rows before it are
+    // taken, and alone it is always let in, however big.
     const int inFlight = int(d->jobs.size());
-    return inFlight < int(d->threads.size()) || (inFlight < d->window && d->bytes + size <= kBytesInFlight);
+    return inFlight == 0 || (inFlight < d->window && d->bytes + size <= kBytesInFlight);
 }
 
 bool TRunAhead::Holds(TRunRows::RowId row) const

@@ -19,8 +19,8 @@ public:
     TRunAhead &operator=(const TRunAhead &) = delete;
 
     bool Enabled() const;
-    // Whether a row of `size` bytes may be queued now: one per worker always, more while the rows
-    // in flight stay under a fixed number and size.
+    // Whether a row of `size` bytes may be queued now: while the rows in flight stay under a fixed
+    // number and size; a row alone always (one book may exceed the size).
     bool HasRoom(qint64 size) const;
     // How many rows may be queued or worked on at once.
     int Window() const;

@@ -1,10 +1,12 @@
 #include "run/RunReport.h"
 
+#include "files/OwnFile.h"
 #include "files/ScratchFile.h"
 #include "files/TextFile.h"
 #include "globals/Errors.h"
 #include "validate/ValidateBook.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -70,8 +72,26 @@ QByteArray RunReportData(const TRunReport &report)
     return data;
 }
 
+bool IsRunReportData(const QByteArray &head)
+{
+    if (!LooksLikeText(head))
+        return false;
+    static const QSet<QByteArray> words{"placed", "invalid", "not-placed", "error", "not-reached"};
+    QList<QByteArray> lines = head.split('\n');
+    lines.removeLast();  // after the last LF: nothing, or a line the head cut off
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 3 || !words.contains(fields[1]))
+            return false;
+    }
+    return !lines.isEmpty();
+}
+
 void WriteRunReport(const QString &path, const TRunReport &report)
 {
+    if (const QString why = WhyNotReplaceable(path, IsRunReportData, QStringLiteral("это не отчёт программы"));
+        !why.isEmpty())
+        throw EOrvane(CannotCreateFile(path, why));
     if (const int e = WriteFileReplacing(path, RunReportData(report)))
         throw EOrvane(CannotCreateFile(path, e));
 }

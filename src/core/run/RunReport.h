@@ -20,6 +20,8 @@ QString RowReportDetail(const TRowReport &row);
 // lines ended by LF. A tab, a line break or a backslash inside a field is written as \t, \n,
 // \r or \\ so that every row stays one line of three fields.
 QByteArray RunReportData(const TRunReport &report);
-// Writes RunReportData to `path`; an earlier file is replaced only by a complete one.
-// Raises "Cannot create file "%s". %s".
+// Writes RunReportData to `path`; an earlier file is replaced only by a complete one, and only
+// when it is a report (OwnFile.h). Raises "Cannot create file "%s". %s".
 void WriteRunReport(const QString &path, const TRunReport &report);
+// True when `head`, the beginning of a file, reads as a report RunReportData made.
+bool IsRunReportData(const QByteArray &head);

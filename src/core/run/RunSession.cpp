@@ -7,6 +7,7 @@
 #include "files/ScratchFile.h"
 #include "files/TextFile.h"
 #include "globals/Errors.h"
+#include "globals/FileIdentity.h"
 #include "journal/RunJournal.h"
 #include "run/Leftovers.h"
 #include "run/RowWork.h"
@@ -38,10 +39,12 @@ QString withLineEnd(const QString &text)
     return text.endsWith(QLatin1String("\r\n")) ? text : text + QStringLiteral("\r\n");
 }
 
-QString notMovedText(const QString &to, int error)
+QString notMovedText(const QString &to, const QString &why)
 {
-    return QStringLiteral("Файл не перемещён в \"%1\": %2\r\n").arg(to, FileErrorText(error));
+    return QStringLiteral("Файл не перемещён в \"%1\": %2\r\n").arg(to, why);
 }
+
+QString notMovedText(const QString &to, int error) { return notMovedText(to, FileErrorText(error)); }
 
 QString notConvertedText(const QString &to, int error)
 {
@@ -55,14 +58,12 @@ QString notPackedText(const QString &zip, int error)
     return QStringLiteral("Файл не упакован в \"%1\": %2\r\n").arg(zip, FileErrorText(error));
 }
 
-// The same file under two names (a row an earlier run moved, ticked again).
+// The same file under two names (a row an earlier run moved, ticked again, maybe reached through
+// another mount or a link): its device and inode, never its path, tell.
 bool sameFile(const QString &a, const QString &b)
 {
-    // Most targets are not there yet: one lstat spares resolving both paths.
-    if (!PathTaken(b))
-        return false;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    // Most targets are not there yet: one lstat spares the second stat.
+    return PathTaken(b) && SameFile(a, b);
 }
 
 // The run's own error is the one to report; a journal that cannot be ended adds nothing to it.
@@ -110,6 +111,7 @@ struct TRunSession::TRowWalk {
     std::unique_ptr<TRowWork> lastWork;
     bool fromMemory = false;  // the row in hand is an archive entry held in work->In.Bytes
     QString removeAfterFlush;  // the row in hand's archive, which must be on the disk before its book goes
+    QStringList madeForRow;  // the folders the row in hand made
 
     // A row done whose report waits for the flush that lets its book (or an earlier row's) go,
     // so that rows are reported in list order and each with its final outcome.
@@ -193,6 +195,10 @@ struct TRunSession::TRowWalk {
     // it as it fails the move.
     bool place(TRowReport &r, const TRunSettings &s, const QString &to, bool folderMade = true)
     {
+        if (const QString why = fromMemory ? QString() : NotPlainFileText(r.WorkingPath); !why.isEmpty()) {
+            notPlaced(r, s, r.WorkingPath, notMovedText(to, why));
+            return false;
+        }
         int e = QDir::isRelativePath(to) ? ENOENT : 0;  // an unset bad-files folder
         if (!e && dry())
             e = taken(to) ? EEXIST : !folderMade && !QFileInfo(QFileInfo(to).path()).isDir() ? ENOENT : 0;
@@ -315,6 +321,10 @@ struct TRunSession::TRowWalk {
             notPlaced(r, s, r.WorkingPath, notPackedText(zip, ENOENT));
             return false;
         }
+        if (const QString why = fromMemory ? QString() : NotPlainFileText(r.WorkingPath); !why.isEmpty()) {
+            notPlaced(r, s, r.WorkingPath, QStringLiteral("Файл не упакован в \"%1\": %2\r\n").arg(zip, why));
+            return false;
+        }
         if (taken(zip)) {
             const bool holds = fromMemory ? ArchiveHoldsBytes(zip, work->In.Bytes, entryName)
                                           : ArchiveHoldsExactly(zip, r.WorkingPath, entryName, extractDir);
@@ -368,11 +378,11 @@ struct TRunSession::TRowWalk {
         if (!dry()) {
             if (TRunJournal *j = journal())
                 j->MakingFolders(folder);
-            if (const int e = MakeFolders(folder)) {
+            if (const int e = MakeFolders(folder, &madeForRow)) {
                 notPlaced(r, s, r.WorkingPath, s.Convert ? notConvertedText(target, e) : notMovedText(target, e));
                 return;
             }
-            leftovers.Clear(folder, s.Archive, extractDir);
+            leftovers.Clear(folder, s.Archive, extractDir, journal());
         }
         // The whole placement is decided before anything moves: an archive name that is taken
         // leaves the book where it is (unless it holds exactly this book).
@@ -529,7 +539,11 @@ struct TRunSession::TRowWalk {
             return r;
         }
         const QString folder = s.Sort ? SortedFolder(s.EndDir, w.SortResult) : s.EndDir;
+        madeForRow.clear();
         valid(r, s, w.NewName, folder);
+        // A row that placed nothing leaves no empty folder of its own (a name too long).
+        if (r.Outcome == TRowOutcome::NotPlaced)
+            RemoveEmptyFolders(madeForRow);
         return r;
     }
 

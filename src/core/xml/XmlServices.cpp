@@ -18,6 +18,7 @@
 #include <libxslt/xslt.h>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -225,9 +226,18 @@ namespace {
 // With lastNeeded, the tree stops growing once that element closes: the rest of the document is
 // still parsed (its verdict is the whole document's) but builds nothing.
 struct TParseWatch {
+    // References to entities a book may make: each costs libxml2 time that grows with the number
+    // made so far, and no book needs more than a few.
+    static constexpr int kMaxReferences = 10000;
+
     bool entities = false;
     bool elements = false;
+    int references = 0;
+    int stoppedAtLine = 0;  // set: the parse was stopped at the reference past the limit
+    xmlParserCtxtPtr top = nullptr;  // the document's parser (an entity's text has its own)
+    int topLine = 1;  // the document's line of its latest reference
     entityDeclSAXFunc entityDecl = nullptr;
+    getEntitySAXFunc getEntity = nullptr;
     startElementNsSAX2Func startElement = nullptr;
     endElementNsSAX2Func endElement = nullptr;
     const XmlLastNeeded *lastNeeded = nullptr;
@@ -236,11 +246,14 @@ struct TParseWatch {
     void Attach(xmlParserCtxtPtr ctxt, const XmlLastNeeded *last)
     {
         ctxt->_private = this;
+        top = ctxt;
         if (tagEnds)
             tagEnds->clear();  // a parse done again records anew
         entityDecl = ctxt->sax->entityDecl;
+        getEntity = ctxt->sax->getEntity;
         startElement = ctxt->sax->startElementNs;
         ctxt->sax->entityDecl = &EntityDecl;
+        ctxt->sax->getEntity = &GetEntity;
         ctxt->sax->startElementNs = &StartElement;
         lastNeeded = last;
         if (last) {
@@ -259,6 +272,23 @@ struct TParseWatch {
         w.entities = true;
         if (w.entityDecl)
             w.entityDecl(ctx, name, type, publicId, systemId, content);
+    }
+    // Asked for every reference to a declared entity (the predefined ones are not asked for).
+    static xmlEntityPtr GetEntity(void *ctx, const xmlChar *name)
+    {
+        TParseWatch &w = Of(ctx);
+        auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+        // Every reference past the limit stops the parser that met it: one expanding an entity's
+        // text works in a context of its own, and the document's is stopped at its next one.
+        if (ctxt == w.top && ctxt->input)
+            w.topLine = qMax(1, ctxt->input->line);
+        if (++w.references > kMaxReferences) {
+            if (!w.stoppedAtLine)
+                w.stoppedAtLine = w.topLine;
+            xmlStopParser(ctxt);
+            return nullptr;  // nothing more is expanded
+        }
+        return w.getEntity ? w.getEntity(ctx, name) : nullptr;
     }
     static void StartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri,
                              int nbNamespaces, const xmlChar **namespaces, int nbAttributes, int nbDefaulted,
@@ -370,7 +400,12 @@ XmlDocPtr ParseOnce(TParseSource &source, const QByteArray &url, const char *enc
     }
     const xmlChar *declared = ctxt->encoding ? ctxt->encoding : ctxt->input ? ctxt->input->encoding : nullptr;
     encodingUsed = encoding ? QByteArray(encoding) : QByteArray(reinterpret_cast<const char *>(declared));
-    if (!doc || !ctxt->wellFormed) {
+    if (watch.stoppedAtLine) {
+        doc.reset();
+        error.errorCode = XML_ERR_INTERNAL_ERROR;
+        error.line = watch.stoppedAtLine;
+        error.reason = QStringLiteral("Too many entity references: more than %1").arg(TParseWatch::kMaxReferences);
+    } else if (!doc || !ctxt->wellFormed) {
         doc.reset();
         // Read piece by piece, the parser meets a text node over the limit with an error, not a
         // fatal one, and then fails on what follows it: the limit is the cause.
@@ -553,6 +588,28 @@ void XmlStopBuildingText(xmlSAXHandler *sax)
 
 namespace {
 
+// The same bound for a parse whose SAX user data is the handlers' (the schema plug's): counted
+// on the thread that parses.
+struct TReferenceBound {
+    xmlParserCtxtPtr parser = nullptr;
+    getEntitySAXFunc next = nullptr;
+    int count = 0;
+    bool Over() const { return count > TParseWatch::kMaxReferences; }
+};
+thread_local TReferenceBound *t_bound = nullptr;
+
+xmlEntityPtr BoundedGetEntity(void *ctx, const xmlChar *name)
+{
+    TReferenceBound *bound = t_bound;
+    if (!bound)
+        return nullptr;
+    if (++bound->count > TParseWatch::kMaxReferences) {
+        xmlStopParser(bound->parser);
+        return nullptr;  // nothing more is expanded
+    }
+    return bound->next ? bound->next(ctx, name) : nullptr;
+}
+
 bool ParseEvents(TParseSource &source, int options, XmlEventHandlers &handlers, XmlDocPtr *doc)
 {
     XmlErrorCapture capture;
@@ -562,10 +619,15 @@ bool ParseEvents(TParseSource &source, int options, XmlEventHandlers &handlers, 
     if (!ctxt)
         return false;
     xmlCtxtUseOptions(ctxt, options);
+    TReferenceBound bound{ctxt, ctxt->sax->getEntity};
+    ctxt->sax->getEntity = &BoundedGetEntity;  // before the handlers wrap the SAX handler
+    TReferenceBound *const outer = std::exchange(t_bound, &bound);
     handlers.Attach(ctxt);
     xmlParseDocument(ctxt);
     handlers.Detach(ctxt);
-    const bool parsed = ctxt->wellFormed && !capture.First().code && !source.readError && !source.guard.Tripped();
+    t_bound = outer;
+    const bool parsed =
+        ctxt->wellFormed && !bound.Over() && !capture.First().code && !source.readError && !source.guard.Tripped();
     XmlDocPtr built(ctxt->myDoc);
     ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);
