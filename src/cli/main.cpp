@@ -6,6 +6,7 @@
 #include "globals/ProcessMemory.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -86,6 +87,12 @@ int main(int argc, char *argv[])
     }
 
     const QString configPath = parser.isSet(config) ? parser.value(config) : ConfigIniPath();
+    // A settings file named but not there would run with the defaults, books going to the
+    // default folders: the user meant other settings.
+    if (parser.isSet(config) && !QFileInfo::exists(configPath)) {
+        err << "orvane-cli " << verb->name << ": settings file \"" << configPath << "\" not found\n";
+        return ExitUsage;
+    }
     CliInvocation inv{parser, parser.positionalArguments(), configPath, out, err};
     const int status = verb->run(inv);
     out.flush();

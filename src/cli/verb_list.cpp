@@ -3,6 +3,7 @@
 #include "Verb.h"
 
 #include "globals/Errors.h"
+#include "globals/FieldText.h"
 #include "list/BookSources.h"
 #include "list/FolderTree.h"
 #include "zip/ZipArchive.h"
@@ -22,8 +23,8 @@ int RunList(CliInvocation &inv)
         for (const QString &source : PathBookSources(path, tree)) {
             try {
                 for (const TListEntry &row : BookSourceRows(source, zip))
-                    inv.out << row.FileName << '\t' << row.FileSize << '\t'
-                            << (row.InArchive ? row.ArchivePath : row.FileDir) << '\n';
+                    inv.out << FieldText(row.FileName) << '\t' << row.FileSize << '\t'
+                            << FieldText(row.InArchive ? row.ArchivePath : row.FileDir) << '\n';
             } catch (const EOrvane &e) {
                 inv.err << e.Message() << '\n';
                 status = ExitSomeFailed;

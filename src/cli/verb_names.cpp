@@ -6,6 +6,7 @@
 #include "book/ExtractBookInfo.h"
 #include "config/AppSettings.h"
 #include "globals/Errors.h"
+#include "globals/FieldText.h"
 #include "names/TargetNames.h"
 
 namespace {
@@ -18,7 +19,8 @@ int RunNames(CliInvocation &inv)
         try {
             // One extraction serves both names: the record is the same each time.
             const TBookData record = BookRecord(OpenBookDescription(path));
-            inv.out << path << '\t' << BookRename(record, AppSettings) << '\t' << BookSort(record, AppSettings) << '\n';
+            inv.out << FieldText(path) << '\t' << FieldText(BookRename(record, AppSettings)) << '\t'
+                    << FieldText(BookSort(record, AppSettings), false) << '\n';
         } catch (const EOrvane &e) {
             inv.out.flush();
             QString message = e.Message();

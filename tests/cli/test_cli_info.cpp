@@ -66,9 +66,22 @@ private slots:
 
     void acceptsAConfigFile()
     {
-        const CliResult r = RunCli(
-            {QStringLiteral("info"), QStringLiteral("--config"), m_dir.filePath(QStringLiteral("none.ini")), m_good});
+        const QString config = m_dir.filePath(QStringLiteral("empty.ini"));
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const CliResult r = RunCli({QStringLiteral("info"), QStringLiteral("--config"), config, m_good});
         QCOMPARE(r.status, 0);
+    }
+
+    // A settings file named but missing is an error: its defaults would send books elsewhere.
+    void missingConfigFileIsAnError()
+    {
+        const QString config = m_dir.filePath(QStringLiteral("none.ini"));
+        const CliResult r = RunCli({QStringLiteral("info"), QStringLiteral("--config"), config, m_good});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(config), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(config));
     }
 };
 

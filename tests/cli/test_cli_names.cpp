@@ -58,10 +58,14 @@ private slots:
         QCOMPARE(r.status, 0);
     }
 
-    void missingConfigMeansDefaults()
+    // A settings file without settings names by the defaults (a missing one is an error).
+    void emptyConfigMeansDefaults()
     {
-        const CliResult r = RunCli({QStringLiteral("names"), QStringLiteral("--config"),
-                                    m_dir.filePath(QStringLiteral("none.ini")), m_tolstoy});
+        const QString config = m_dir.filePath(QStringLiteral("empty.ini"));
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const CliResult r = RunCli({QStringLiteral("names"), QStringLiteral("--config"), config, m_tolstoy});
         QCOMPARE(r.out, m_tolstoy + QStringLiteral("\tТолстой Лев - Война и мир.fb2\tТ\\Толстой Лев\n"));
         QCOMPARE(r.status, 0);
     }

@@ -361,11 +361,17 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("FIFO") << "fifo";
         QTest::newRow("larger than any settings") << "huge";
+        // Not read as UTF-16 (its mark begins the same): said so.
+        QTest::newRow("UTF-32") << "utf32";
     }
     void unreadableFilesGiveDefaultsAndStayAsTheyAre()
     {
         QFETCH(QString, kind);
-        const QByteArray huge = "[A]\nk=v\n" + QByteArray(2 << 20, ';');
+        QByteArray huge = "[A]\nk=v\n" + QByteArray(2 << 20, ';');
+        if (kind == QLatin1String("utf32")) {
+            QStringEncoder utf32(QStringEncoder::Utf32LE, QStringEncoder::Flag::WriteBom);
+            huge = utf32.encode(QStringLiteral("[A]\nk=v\n"));
+        }
         if (kind == QLatin1String("fifo"))
             QCOMPARE(mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
         else
@@ -374,6 +380,8 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("default")),
                  QStringLiteral("default"));
         QVERIFY(ini.ReadSection(QStringLiteral("A")).isEmpty());
+        if (kind == QLatin1String("utf32"))
+            QVERIFY2(ini.ReadProblem().contains(QLatin1String("UTF-32")), qPrintable(ini.ReadProblem()));
         try {
             ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("w"));
             QFAIL("no error");

@@ -798,6 +798,39 @@ private slots:
         }
     }
 
+    // A book another program takes away while the run works on it: that row is not placed, and
+    // the run goes on with the next.
+    void bookGoneDuringTheRun_data()
+    {
+        QTest::addColumn<bool>("pack");
+        QTest::newRow("moved") << false;
+        QTest::newRow("packed") << true;
+    }
+    void bookGoneDuringTheRun()
+    {
+        QFETCH(bool, pack);
+        settings({{QStringLiteral("Archive"), pack ? "1" : "0"}});
+        TBookList rows;
+        rows.Append(looseRow(
+            loose(QStringLiteral("a.fb2"),
+                  ValidBook(QStringLiteral("Толстой"), QStringLiteral("Лев"), QStringLiteral("Война и мир")))));
+        rows.Append(
+            looseRow(loose(QStringLiteral("b.fb2"),
+                           ValidBook(QStringLiteral("Чехов"), QStringLiteral("Антон"), QStringLiteral("Дом")))));
+        TRunCallbacks cb;
+        cb.CurrentPath = [&](const QString &p) {
+            if (p.endsWith(QLatin1String("a.fb2")))
+                QFile::remove(p);
+        };
+        QList<int> seen;
+        cb.RowDone = [&](const TRowReport &r) { seen << int(r.Outcome); };
+        const TRunSummary s = TProcessingRun(rows, cb).Execute();
+        QCOMPARE(s.Errors, 0);
+        QCOMPARE(seen, (QList<int>{int(TRowOutcome::NotPlaced), int(TRowOutcome::Placed)}));
+        QVERIFY(QFile::exists(m_end + QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2")
+                              + QLatin1String(pack ? ".zip" : "")));
+    }
+
     // Two entries of one name are two books: each row works on its own entry.
     void sameNameTwiceInOneArchive()
     {

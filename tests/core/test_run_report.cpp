@@ -7,6 +7,7 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "globals/Errors.h"
+#include "globals/FieldText.h"
 #include "list/BookList.h"
 #include "run/RunReport.h"
 #include "run/RunSession.h"
@@ -171,6 +172,31 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, line);
         QCOMPARE(ValidationErrorLine(text), line);
+    }
+
+    // A field stays one field of one line, and writes nothing to a terminal but characters.
+    void fieldText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("backslash");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << QStringLiteral("Толстой Лев - Война и мир.fb2") << true
+                               << QStringLiteral("Толстой Лев - Война и мир.fb2");
+        QTest::newRow("tab, line breaks, backslash")
+            << QStringLiteral("a\tb\nc\rd\\e") << true << QStringLiteral("a\\tb\\nc\\rd\\\\e");
+        QTest::newRow("a sort folder's levels")
+            << QStringLiteral("Т\\Толстой\nЛев") << false << QStringLiteral("Т\\Толстой\\nЛев");
+        QTest::newRow("an escape sequence")
+            << QStringLiteral("\x1b]0;title\x07x") << true << QStringLiteral("\\x1b]0;title\\x07x");
+        QTest::newRow("DEL, C1, line separator")
+            << QString(QChar(0x7f)) + QChar(0x9b) + QChar(0x2028) << true << QStringLiteral("\\x7f\\x9b\\u{2028}");
+    }
+    void fieldText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, backslash);
+        QFETCH(QString, field);
+        QCOMPARE(FieldText(text, backslash), field);
     }
 
     // One line of three fields per row, whatever the names hold; written through a twin.

@@ -40,6 +40,11 @@ private slots:
                                             << "abc";
         QTest::newRow("file: the rest of the nine") << file << "<*\"|>x"
                                                     << "x";
+        // The system would end the path at a NUL and drop what follows (the extension).
+        QTest::newRow("file: NUL") << file << QStringLiteral("Назв") + QChar(0) + QStringLiteral("ание.fb2")
+                                   << QStringLiteral("Название.fb2");
+        QTest::newRow("punct: NUL") << punct << QStringLiteral("Тол") + QChar(0) + QStringLiteral("стой")
+                                    << QStringLiteral("Толстой");
         QTest::newRow("file: other punctuation stays") << file << "Весна! «Москва» — 1.0"
                                                        << "Весна! «Москва» — 1.0";
 

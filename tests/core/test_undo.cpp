@@ -393,6 +393,87 @@ private slots:
         compareTrees(Tree(m_tree), before);
     }
 
+    // A journal read from its end a piece at a time gives the steps that reading it whole gives,
+    // in reverse, whatever the pieces cut; its list entry comes from its end line.
+    void journalReadBackward_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("one step") << 1 << QByteArray() << true;
+        QTest::newRow("steps over several pieces") << 3000 << QByteArray() << true;
+        QTest::newRow("killed: no end, a line cut off") << 3000 << QByteArray("move\tab") << false;
+        QTest::newRow("no step") << 0 << QByteArray() << true;
+    }
+    void journalReadBackward()
+    {
+        QFETCH(int, steps);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, ended);
+        QString path;
+        {
+            TRunJournal journal(m_journals);
+            journal.Begin();
+            path = journal.Path();
+            for (int i = 0; i < steps; ++i) {
+                TJournalStep s;
+                s.Kind = i % 3 ? TStepKind::Move : TStepKind::Extract;
+                s.Hash = QByteArray(64, 'a' + char(i % 6));
+                s.From = m_src + QStringLiteral("книга %1\t.fb2").arg(i);
+                s.To = m_end + QStringLiteral("Т/книга %1.fb2").arg(i);
+                s.Archive = s.Kind == TStepKind::Extract ? m_src + QStringLiteral("a.zip") : QString();
+                s.StoredName = s.Kind == TStepKind::Extract ? QStringLiteral("x.fb2") : QString();
+                s.EntryIndex = s.Kind == TStepKind::Extract ? i : -1;
+                journal.Write(s);
+            }
+            if (ended)
+                journal.Finish(TJournalEnd::Done);
+        }
+        if (!ended) {
+            QByteArray text = ReadFile(path);
+            text.truncate(text.lastIndexOf("\nend\t") + 1);
+            QVERIFY(ZipFixtures::WriteFile(path, text + tail));
+        }
+        const TJournalFile whole = ReadJournal(path);
+        TJournalBackward back(path);
+        QList<TJournalStep> reversed;
+        for (TJournalStep s; back.Previous(s);)
+            reversed.prepend(s);
+        QCOMPARE(reversed.size(), whole.Steps.size());
+        for (qsizetype i = 0; i < reversed.size(); ++i) {
+            QCOMPARE(StepLine(reversed[i]), StepLine(whole.Steps[i]));
+        }
+        QCOMPARE(back.Info().Steps, whole.Operations());
+        const TJournalInfo info = ReadJournalInfo(path);
+        QCOMPARE(info.Steps, whole.Operations());
+        QCOMPARE(info.End, whole.End);
+        QCOMPARE(info.Started, whole.Started);
+    }
+
+    // After a run that ended well only the newest journals stay, with their kept files.
+    void oldJournalsArePruned()
+    {
+        const QString config = path(QStringLiteral("config.ini"));
+        WriteConfig(config,
+                    {{QStringLiteral("EndDir"), m_end},
+                     {QStringLiteral("BadDir"), m_bad},
+                     {QStringLiteral("JournalsKept"), QStringLiteral("2")}});
+        UpdateSetting(config);
+        QStringList journals;
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QStringLiteral("b%1.fb2").arg(i);
+            PutFile(
+                m_src + name,
+                ValidBook(QStringLiteral("Пушкин"), QStringLiteral("Александр"), QStringLiteral("Повесть %1").arg(i)));
+            TBookList one;
+            one.Append(BookSourceRows(m_src + name), Qt::Checked);
+            journals << run(one);
+            QTest::qWait(5);  // journal names begin with the time in milliseconds
+        }
+        QCOMPARE(QDir(m_journals).entryList({QStringLiteral("*.journal")}, QDir::Files, QDir::Name),
+                 (QStringList{QFileInfo(journals[2]).fileName(), QFileInfo(journals[3]).fileName()}));
+    }
+
     // An undo that could take nothing back leaves its run to be undone, not marked undone.
     void undoThatTookNothingBack()
     {

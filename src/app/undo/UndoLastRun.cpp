@@ -36,7 +36,7 @@ TUndoResult UndoLastRun(QWidget *owner)
                                  QStringLiteral("Нет обработки, которую можно отменить."));
         return {};
     }
-    const TJournalFile j = ReadJournal(journal);
+    const TJournalInfo j = ReadJournalInfo(journal);
     const QString when = j.Started.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     if (QMessageBox::question(owner, QStringLiteral("Orvane"),
                               QStringLiteral("Отменить обработку от %1? Книги вернутся на прежние места; "

@@ -166,6 +166,9 @@ TAppSettings ReadAppSettings(const TIniFile &ini, ESettingsKeys keys)
             },
             kKeys[i].field);
     }
+    if (keys == ESettingsKeys::Config)
+        s.JournalsKept =
+            qBound(1, ini.ReadInteger(kSectionAuto, QStringLiteral("JournalsKept"), s.JournalsKept), 100000);
     return s;
 }
 

@@ -29,6 +29,9 @@ struct TAppSettings {
     bool FirstName = false;
     bool MiddleName = false;
     bool ChangeInfo = false;
+    // Run journals kept: after a run that ended well the older ones go. Read from config.ini's
+    // "JournalsKept" when set there; not one of the dialog's keys.
+    int JournalsKept = 20;
 };
 
 extern const TAppSettings &AppSettings;

@@ -109,6 +109,14 @@ std::optional<TIniText> LoadText(const QString &fileName, QString *why = nullptr
             *why = reason;
         return std::nullopt;
     }
+    // Its mark begins as UTF-16's does: read as UTF-16 it would give no key at all, silently.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) {
+        if (why)
+            *why = QStringLiteral("Cannot read \"%1\": it is in UTF-32; settings files are read in UTF-8, UTF-16 "
+                                  "or windows-1251")
+                       .arg(fileName);
+        return std::nullopt;
+    }
     return DecodeIniText(bytes);
 }
 

@@ -5,8 +5,9 @@ QString RemoveChars(const QString &s, const QString &set)
 {
     QString result;
     result.reserve(s.size());
+    // A NUL goes too: the system reads a path only up to it, so "Name\0.fb2" would become "Name".
     for (const QChar c : s)
-        if (!set.contains(c))
+        if (!c.isNull() && !set.contains(c))
             result.append(c);
     return result;
 }

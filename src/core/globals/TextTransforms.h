@@ -5,10 +5,10 @@
 #include <QString>
 
 // Drops the 40 punctuation and sign characters that must not reach a folder name built from
-// the author text (the nine file-name characters among them).
+// the author text (the nine file-name characters among them), and NUL.
 QString RemovePunctuation(const QString &s);
 
-// Drops the nine characters that file names may not hold: \ / : * ? " < > |
+// Drops the nine characters that file names may not hold: \ / : * ? " < > |, and NUL.
 QString RemoveFileNameChars(const QString &s);
 
 // Writes the 33 Russian letters of either case in Latin letters; everything else stays.

@@ -25,7 +25,8 @@
 //     mkdir    -  folder            a folder made
 //     rmdir    -  folder            an empty folder removed
 //
-// and, when the run ends, "end <TAB> time <TAB> done|cancelled|failed". Only lines ended by LF
+// and, when the run ends, "end <TAB> time <TAB> done|cancelled|failed <TAB> operations" (the
+// number of steps but the extractions; older journals end without it). Only lines ended by LF
 // count: a line cut off by a killed process was never followed by its operation.
 
 #include <QByteArray>

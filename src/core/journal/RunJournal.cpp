@@ -127,6 +127,7 @@ void TRunJournal::Write(const TJournalStep &given)
             *p = QDir::current().absoluteFilePath(*p) + (p->endsWith(u'/') ? QStringLiteral("/") : QString());
     Append(StepLine(step) + '\n');
     ++m_steps;
+    m_operations += step.Kind != TStepKind::Extract;
 }
 
 void TRunJournal::Finish(TJournalEnd how)
@@ -136,7 +137,8 @@ void TRunJournal::Finish(TJournalEnd how)
         return;
     QByteArray line = "end\t" + nowText() + '\t';
     line += how == TJournalEnd::Done ? "done" : how == TJournalEnd::Cancelled ? "cancelled" : "failed";
-    line += '\n';
+    // The count lets the list of journals read the end line alone.
+    line += '\t' + QByteArray::number(m_operations) + '\n';
     const ssize_t w = ::write(m_fd, line.constData(), size_t(line.size()));
     const int e = w == line.size() ? 0 : errno;
     ::fdatasync(m_fd);

@@ -81,6 +81,7 @@ private:
     TJournalKind m_kind;
     int m_fd = -1;
     int m_steps = 0;
+    int m_operations = 0;  // the steps undo takes back: all but the scratch extractions
     int m_kept = 0;
     bool m_finished = false;
 };

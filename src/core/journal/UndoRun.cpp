@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 #include <cerrno>
@@ -84,39 +83,23 @@ struct Undoer {
 
     void problem(const QString &text) { res.Problems << text; }
 
-    // Where each output of the run's moves and placements came from (output -> source).
-    QHash<QString, QString> movedFrom;
-    QSet<QString> placedFromArchive;
+    // The step written just before the one in hand, when there is one: a packed book's move to
+    // its place, an archive entry's placement.
+    const TJournalStep *before = nullptr;
 
-    void learn(const QList<TJournalStep> &steps)
-    {
-        for (const TJournalStep &s : steps) {
-            if (s.Kind == TStepKind::Move || s.Kind == TStepKind::CopyDelete)
-                movedFrom.insert(s.To, s.From);
-            else if (s.Kind == TStepKind::Place)
-                placedFromArchive.insert(s.To);
-        }
-    }
-
-    // The book of `hash` is back at `path` or, when an undo that was stopped had taken it
-    // further, at a place it came from before (a packed book's unpacked copy went back to where
+    // The book of `hash` is back at `path`, or, when an undo that was stopped took it further, at
+    // the place the step before brought it from (a packed book's unpacked copy went back to where
     // it was moved from; an archive entry's copy went back into its archive).
     bool isBack(const QString &path, const QByteArray &hash) const
     {
-        QString p = path;
-        for (int hop = 0; hop < 16; ++hop) {
-            if (RegularFileHash(p) == hash)
-                return true;
-            if (PathTaken(p))
-                return false;
-            if (placedFromArchive.contains(p))
-                return true;
-            const auto from = movedFrom.constFind(p);
-            if (from == movedFrom.constEnd())
-                return false;
-            p = *from;
-        }
-        return false;
+        if (RegularFileHash(path) == hash)
+            return true;
+        if (PathTaken(path) || !before || before->To != path)
+            return false;
+        if (before->Kind == TStepKind::Place)
+            return true;
+        return (before->Kind == TStepKind::Move || before->Kind == TStepKind::CopyDelete)
+            && RegularFileHash(before->From) == hash;
     }
 
     // Journals `kind` of the same book from the step's output back to its source.
@@ -395,30 +378,35 @@ struct Undoer {
 
 TUndoResult UndoJournal(const QString &journalPath, const TUndoCallbacks &cb)
 {
-    const TJournalFile j = ReadJournal(journalPath);
+    // Read from its end a piece at a time: the newest step is taken back first, and a journal of
+    // any length costs little memory.
+    TJournalBackward j(journalPath);
     const QFileInfo info(journalPath);
     Undoer u(info.absolutePath(), info.fileName());
     u.res.Journal = journalPath;
     u.journal.Begin();
     u.res.UndoJournal = u.journal.Path();
-    for (int line : j.BadLines)
+    for (int line : j.BadLines())
         u.problem(QStringLiteral("Строка %1 журнала \"%2\" не прочитана").arg(line).arg(journalPath));
 
-    u.learn(j.Steps);
-    const int total = j.Operations();
+    const int total = j.Info().Steps;
     u.res.Steps = total;
     int done = 0;
-    for (qsizetype i = j.Steps.size() - 1; i >= 0; --i) {
-        const TJournalStep &s = j.Steps[i];
-        if (s.Kind == TStepKind::Extract)
-            continue;
-        if (cb.Cancelled && cb.Cancelled()) {
-            u.res.Cancelled = true;
-            break;
+    TJournalStep s, earlier;
+    for (bool have = j.Previous(s); have;) {
+        const bool haveEarlier = j.Previous(earlier);
+        if (s.Kind != TStepKind::Extract) {
+            if (cb.Cancelled && cb.Cancelled()) {
+                u.res.Cancelled = true;
+                break;
+            }
+            u.before = haveEarlier ? &earlier : nullptr;
+            u.undo(s);
+            if (cb.Progress)
+                cb.Progress(++done, total);
         }
-        u.undo(s);
-        if (cb.Progress)
-            cb.Progress(++done, total);
+        s = earlier;
+        have = haveEarlier;
     }
     // An undo that took nothing back and found nothing back leaves its run as it was: the run
     // stays the one to undo, not one marked undone.

@@ -4,6 +4,7 @@
 #include "files/ScratchFile.h"
 #include "files/TextFile.h"
 #include "globals/Errors.h"
+#include "globals/FieldText.h"
 #include "validate/ValidateBook.h"
 
 #include <QSet>
@@ -31,15 +32,6 @@ QString OneLine(const QString &text)
     return parts.join(QLatin1Char(' '));
 }
 
-QString Field(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return text;
-}
-
 }  // namespace
 
 QString RowReportDetail(const TRowReport &row)
@@ -65,8 +57,8 @@ QByteArray RunReportData(const TRunReport &report)
 {
     QByteArray data;
     for (const TRowReport &r : report.Rows) {
-        data += (Field(RowSource(r.Entry)) + QLatin1Char('\t') + OutcomeWord(r.Outcome) + QLatin1Char('\t')
-                 + Field(RowReportDetail(r)) + QLatin1Char('\n'))
+        data += (FieldText(RowSource(r.Entry)) + QLatin1Char('\t') + OutcomeWord(r.Outcome) + QLatin1Char('\t')
+                 + FieldText(RowReportDetail(r)) + QLatin1Char('\n'))
                     .toUtf8();
     }
     return data;

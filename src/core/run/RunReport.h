@@ -17,8 +17,8 @@ QString PlanRowDetail(const TRowReport &row);
 QString RowReportDetail(const TRowReport &row);
 
 // The report as a text file: one line per row, "source TAB outcome word TAB detail", UTF-8,
-// lines ended by LF. A tab, a line break or a backslash inside a field is written as \t, \n,
-// \r or \\ so that every row stays one line of three fields.
+// lines ended by LF. Each field as FieldText writes it, so that every row stays one line of three
+// fields.
 QByteArray RunReportData(const TRunReport &report);
 // Writes RunReportData to `path`; an earlier file is replaced only by a complete one, and only
 // when it is a report (OwnFile.h). Raises "Cannot create file "%s". %s".

@@ -8,6 +8,7 @@
 #include "files/TextFile.h"
 #include "globals/Errors.h"
 #include "globals/FileIdentity.h"
+#include "journal/JournalFiles.h"
 #include "journal/RunJournal.h"
 #include "run/Leftovers.h"
 #include "run/RowWork.h"
@@ -45,6 +46,12 @@ QString notMovedText(const QString &to, const QString &why)
 }
 
 QString notMovedText(const QString &to, int error) { return notMovedText(to, FileErrorText(error)); }
+
+// A loose book that another program moved or deleted while the run worked.
+QString goneText(const QString &path)
+{
+    return QStringLiteral("Файл \"%1\" не найден: его переместила или удалила другая программа\r\n").arg(path);
+}
 
 QString notConvertedText(const QString &to, int error)
 {
@@ -283,9 +290,17 @@ struct TRunSession::TRowWalk {
         if (!dry()) {
             // Not flushed: a loose book goes only after the flush (release); an archive entry
             // and a converted file stay where they came from.
-            const int e = inMemory
-                ? steps.PackBytes(work->In.Bytes, work->In.EntryRecord, zip, entryName, false, deflated)
-                : steps.Pack(file, zip, entryName, false, deflated);
+            int e = 0;
+            try {
+                e = inMemory ? steps.PackBytes(work->In.Bytes, work->In.EntryRecord, zip, entryName, false, deflated)
+                             : steps.Pack(file, zip, entryName, false, deflated);
+            } catch (const EOrvane &) {
+                // The book went while the run worked on it (another program took it): that row
+                // is not placed; the run goes on.
+                if (inMemory || PathTaken(file))
+                    throw;
+                e = ENOENT;
+            }
             if (e) {
                 notPlaced(r, s, file, notPackedText(zip, e));
                 return false;
@@ -523,6 +538,10 @@ struct TRunSession::TRowWalk {
         fromMemory = w.In.InMemory;
         removeAfterFlush.clear();
 
+        if (w.LoadFailure && !fromMemory && !PathTaken(r.WorkingPath)) {
+            notPlaced(r, s, r.WorkingPath, goneText(r.WorkingPath));
+            return r;
+        }
         if (w.LoadFailure) {
             // Unvalidated, a book that cannot be read or named is a bad book, not the end of the run.
             if (s.Valid)
@@ -719,8 +738,12 @@ const TRunReport &TRunSession::Execute()
     TRunJournal *journal = walk.journal();
     try {
         walk.Run();
-        if (journal)
+        if (journal) {
             journal->Finish(m_report.Cancelled ? TJournalEnd::Cancelled : TJournalEnd::Done);
+            // Journals pile up run after run: after one that ended well only the newest stay.
+            if (!m_report.Cancelled && !journal->Path().isEmpty())
+                PruneJournals(QFileInfo(journal->Path()).absolutePath(), m_setup.Settings.JournalsKept);
+        }
     } catch (const EOrvane &e) {
         fail(e.Message());
         throw;
