@@ -8,6 +8,7 @@
 #include "globals/Errors.h"
 #include "journal/RunJournal.h"
 #include "list/BookList.h"
+#include "list/BookSources.h"
 #include "list/ListedSources.h"
 #include "run/RunReport.h"
 #include "run/RunSession.h"
@@ -79,6 +80,13 @@ int runVerb(CliInvocation &inv)
             return ExitUsage;
         }
     }
+    // A path that gives nothing (not there, a link loop) is said so: a run of no rows is no success.
+    bool missing = false;
+    for (const QString &path : inv.args)
+        if (const QString why = SourcePathProblem(path); !why.isEmpty()) {
+            inv.err << "orvane-cli run: " << path << ": " << why << "\n";
+            missing = true;
+        }
     TBookList rows;
     TListedSources listed;
     try {
@@ -155,7 +163,7 @@ int runVerb(CliInvocation &inv)
     const int invalid = s.Count(TRowOutcome::Invalid), notPlaced = s.Count(TRowOutcome::NotPlaced);
     inv.err << "Обработано: " << s.Processed() << ", не прошли проверку: " << invalid << ", не размещены: " << notPlaced
             << ", ошибок: " << int(s.Failed()) + listed.Failures.size() << "\n";
-    if (status == ExitOk && (invalid || notPlaced || s.Cancelled || !listed.Failures.isEmpty()))
+    if (status == ExitOk && (invalid || notPlaced || s.Cancelled || !listed.Failures.isEmpty() || missing))
         status = ExitSomeFailed;
     return status;
 }

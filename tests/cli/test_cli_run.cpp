@@ -111,6 +111,30 @@ private slots:
         }
     }
 
+    // A path that gives nothing is an error, not a run of no rows; the other paths still run.
+    void pathsThatGiveNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "missing" << QStringLiteral("папка или файл не найдены");
+        QTest::newRow("link loop") << "loop" << QStringLiteral("ссылки ведут по кругу");
+    }
+    void pathsThatGiveNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        settings();
+        const QString bad = m_root->filePath(QStringLiteral("nothing"));
+        if (kind == QLatin1String("loop")) {
+            QVERIFY(QFile::link(m_root->filePath(QStringLiteral("loop2")), bad));
+            QVERIFY(QFile::link(bad, m_root->filePath(QStringLiteral("loop2"))));
+        }
+        const CliResult r = run({bad, m_src + QStringLiteral("a.fb2")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("orvane-cli run: %1: %2").arg(bad, reason)), qPrintable(r.err));
+        QVERIFY(QFile::exists(m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2")));
+    }
+
     void dryRunShowsAndChangesNothing()
     {
         settings({{QStringLiteral("Archive"), QStringLiteral("1")}});

@@ -28,13 +28,18 @@ bool EnterOwnMountNamespace()
 
 bool CanMount() { return g_ownNamespace; }
 
-TBindMount::TBindMount(const QString &folder, const QString &at) : m_at(at)
+TBindMount::TBindMount(const QString &folder, const QString &at, bool readOnly) : m_at(at)
 {
     if (!g_ownNamespace || !QDir().mkpath(at))
         return;
-    m_mounted =
-        ::mount(QFile::encodeName(folder).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND, nullptr)
-        == 0;
+    const QByteArray to = QFile::encodeName(at);
+    m_mounted = ::mount(QFile::encodeName(folder).constData(), to.constData(), nullptr, MS_BIND, nullptr) == 0;
+    // A bind mount is made read-only by mounting it again.
+    if (m_mounted && readOnly
+        && ::mount(nullptr, to.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        ::umount2(to.constData(), MNT_DETACH);
+        m_mounted = false;
+    }
 }
 
 TBindMount::~TBindMount()

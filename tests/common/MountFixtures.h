@@ -13,10 +13,11 @@ bool EnterOwnMountNamespace();
 // True after EnterOwnMountNamespace succeeded.
 bool CanMount();
 
-// `folder` bound at `at` (made when missing) for the guard's life.
+// `folder` bound at `at` (made when missing) for the guard's life; `readOnly`: writes through
+// `at` fail with EROFS.
 class TBindMount {
 public:
-    TBindMount(const QString &folder, const QString &at);
+    TBindMount(const QString &folder, const QString &at, bool readOnly = false);
     ~TBindMount();
     TBindMount(const TBindMount &) = delete;
     TBindMount &operator=(const TBindMount &) = delete;

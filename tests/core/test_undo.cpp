@@ -2,6 +2,7 @@
 // before (names and contents); a killed run's journal; places taken and outputs changed since
 // the run; hand-edited journals; the list of runs that can be undone; the dry run's plan.
 
+#include "MountFixtures.h"
 #include "RunFixtures.h"
 #include "ZipFixtures.h"
 
@@ -25,6 +26,9 @@ using namespace RunFixtures;
 using ZipFixtures::ReadFile;
 
 namespace {
+
+// Before any thread starts: the read-only folder case needs a mount namespace of its own.
+const bool g_ownMounts = MountFixtures::EnterOwnMountNamespace();
 
 // Every folder (ending in "/") and file below `root` by its path relative to it, a file with its
 // bytes: two trees are the same when these are.
@@ -472,6 +476,24 @@ private slots:
         }
         QCOMPARE(QDir(m_journals).entryList({QStringLiteral("*.journal")}, QDir::Files, QDir::Name),
                  (QStringList{QFileInfo(journals[2]).fileName(), QFileInfo(journals[3]).fileName()}));
+    }
+
+    // A journal folder that cannot be made says why, not "not found".
+    void journalFolderThatCannotBeMade()
+    {
+        if (!g_ownMounts)
+            QSKIP("this process may not mount");
+        const QString readOnly = path(QStringLiteral("ro/"));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("empty"))));
+        const MountFixtures::TBindMount mount(path(QStringLiteral("empty")), readOnly, true);
+        QVERIFY(mount.Mounted());
+        TRunJournal journal(readOnly + QStringLiteral("journal/"));
+        try {
+            journal.Begin();
+            QFAIL("no error");
+        } catch (const EOrvane &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("только для чтения")), qPrintable(e.Message()));
+        }
     }
 
     // An undo that could take nothing back leaves its run to be undone, not marked undone.

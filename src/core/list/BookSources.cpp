@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -103,6 +105,20 @@ QStringList FolderBookFiles(const QString &folder)
     for (const QString &name : dir.entryList())
         paths.append(base + name);
     return paths;
+}
+
+QString SourcePathProblem(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QString();
+    switch (errno) {
+    case ELOOP: return QStringLiteral("ссылки ведут по кругу");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("папка или файл не найдены");
+    case EACCES: return QStringLiteral("нет доступа");
+    default: return QString::fromLocal8Bit(std::strerror(errno));
+    }
 }
 
 qint64 QueryFileSize(const QString &path)

@@ -35,5 +35,9 @@ QString ExtractListEntry(TZipArchive &zip, const TListEntry &entry);
 // The ".fb2" files of a folder, not of its subfolders, as full paths sorted by name.
 QStringList FolderBookFiles(const QString &folder);
 
+// Why a path named on the command line gives nothing at all, in Russian: not there, or links
+// that lead round in a circle; empty when something is there.
+QString SourcePathProblem(const QString &path);
+
 // Size of a file in bytes; 0 when there is none.
 qint64 QueryFileSize(const QString &path);
