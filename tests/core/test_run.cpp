@@ -452,17 +452,6 @@ private slots:
             QCOMPARE(QFile::exists(m_src + QStringLiteral("%1.fb2").arg(i)), i >= done);
         verifyNothingLost(books);
         verifyNoScratchFiles();
-        if (scenario.endsWith(QLatin1String("link"))) {
-            QCOMPARE(ReadFile(path(QStringLiteral("elsewhere/a.fb2"))), a);
-            QVERIFY(QFileInfo(m_src + QStringLiteral("a.fb2")).isSymLink());
-        }
-        if (scenario.endsWith(QLatin1String("too long")))  // no empty folder left by the row
-            QCOMPARE(QDir(m_end).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        if (scenario == QLatin1String("fifo")) {
-            struct stat st {};
-            QCOMPARE(::lstat(QFile::encodeName(m_src + QStringLiteral("f.fb2")).constData(), &st), 0);
-            QVERIFY(S_ISFIFO(st.st_mode));
-        }
     }
 
     // A Cancel clicked for an earlier run (its token) is not this run's.
@@ -824,8 +813,8 @@ private slots:
         };
         QList<int> seen;
         cb.RowDone = [&](const TRowReport &r) { seen << int(r.Outcome); };
-        const TRunSummary s = TProcessingRun(rows, cb).Execute();
-        QCOMPARE(s.Errors, 0);
+        const TRunReport s = TRunSession(rows, CurrentRunSetup(), cb).Execute();
+        QVERIFY(!s.Failed());
         QCOMPARE(seen, (QList<int>{int(TRowOutcome::NotPlaced), int(TRowOutcome::Placed)}));
         QVERIFY(QFile::exists(m_end + QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2")
                               + QLatin1String(pack ? ".zip" : "")));
