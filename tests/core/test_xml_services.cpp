@@ -309,7 +309,8 @@ private slots:
         QFETCH(bool, loads);
         QFETCH(bool, ours);
         XmlParseError error;
-        const XmlDocPtr doc = LoadBothWays(document, error);
+        // Where libxml2's own loop guard meets it first, it places it by how it reads.
+        const XmlDocPtr doc = LoadBothWays(document, error, ours ? TAlike::Exactly : TAlike::InOutcome);
         QCOMPARE(bool(doc), loads);
         if (ours) {
             QVERIFY2(error.reason.startsWith(QLatin1String("Too many entity references")), qPrintable(error.reason));
