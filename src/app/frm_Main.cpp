@@ -776,6 +776,9 @@ void TorvMain::BookProcessing(const TRunRows &rows, const TRunSetup &setup)
         TRunJournal journal(JournalFolder());  // for "Отменить последнюю обработку"
         TRunOptions options;
         options.Journal = &journal;
+        // A page still being made reads a book the run may move away under it: it is dropped
+        // rather than ending in an error box in the middle of the run.
+        InfoPanel->Stop();
         TRunOnThread run(this, rows, setup, listener, options);
         m_run = &run;
         run.Execute();
