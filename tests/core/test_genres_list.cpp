@@ -1,9 +1,9 @@
 // The genre table delivered beside the program: its full names become folder names, and the
 // schema takes its codes, so every line must be a clean code=name pair.
 
+#include "config/Genres.h"
 #include "config/IniFile.h"
 #include "globals/TextTransforms.h"
-#include "names/Genres.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
-#include "names/Genres.h"
+#include "config/Genres.h"
 #include "names/Pattern.h"
 #include "names/TargetNames.h"
 

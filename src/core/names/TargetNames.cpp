@@ -1,8 +1,8 @@
 #include "TargetNames.h"
 
-#include "Genres.h"
 #include "Pattern.h"
 #include "book/ExtractBookInfo.h"
+#include "config/Genres.h"
 #include "globals/TextTransforms.h"
 #include "globals/Trim.h"
 

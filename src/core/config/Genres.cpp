@@ -1,4 +1,4 @@
-#include "Genres.h"
+#include "config/Genres.h"
 
 #include "config/Folders.h"
 #include "config/IniFile.h"
