@@ -151,7 +151,8 @@ QString TfrmReport::SummaryText() const
               .arg(r.Count(TRowOutcome::Invalid))
               .arg(r.Count(TRowOutcome::NotPlaced))
               .arg(r.Count(TRowOutcome::Error))
-              .arg(r.Count(TRowOutcome::NotReached));
+              .arg(r.Count(TRowOutcome::NotReached))
+        + (r.Notice.isEmpty() ? QString() : QLatin1Char('\n') + r.Notice);
 }
 
 void TfrmReport::FilterChanged()

@@ -1,4 +1,4 @@
-// orvane-cli convert --to txt|html|rtf --out DIR BOOK.fb2...: converts each book as a run does.
+// orvane-cli convert --to txt|html|rtf|epub --out DIR BOOK.fb2...: converts each book as a run does.
 
 #include "Verb.h"
 
@@ -13,17 +13,18 @@
 
 namespace {
 
-const QCommandLineOption kTo(QStringLiteral("to"), QStringLiteral("Format: txt, html or rtf."),
+const QCommandLineOption kTo(QStringLiteral("to"), QStringLiteral("Format: txt, html, rtf or epub."),
                              QStringLiteral("FORMAT"));
 const QCommandLineOption kOut(QStringLiteral("out"), QStringLiteral("Folder of the converted files."),
                               QStringLiteral("DIR"));
 
 int RunConvert(CliInvocation &inv)
 {
-    const int type = QStringList{QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("rtf")}.indexOf(
-        inv.parser.value(kTo));
+    const int type =
+        QStringList{QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("rtf"), QStringLiteral("epub")}
+            .indexOf(inv.parser.value(kTo));
     if (type < 0 || !inv.parser.isSet(kOut)) {
-        inv.err << "orvane-cli convert: --to txt|html|rtf and --out DIR are required\n";
+        inv.err << "orvane-cli convert: --to txt|html|rtf|epub and --out DIR are required\n";
         return ExitUsage;
     }
     const QString folder = WithTrailingSlash(QDir::fromNativeSeparators(inv.parser.value(kOut)));
@@ -60,7 +61,7 @@ int RunConvert(CliInvocation &inv)
 
 const CliVerbRegistration registration({
     QStringLiteral("convert"),
-    QStringLiteral("Convert books to txt, html or rtf by the style sheets of utils/."),
+    QStringLiteral("Convert books to txt, html or rtf by the style sheets of utils/, or to epub."),
     QStringLiteral("BOOK.fb2..."),
     1,
     [](QCommandLineParser &parser) {

@@ -160,6 +160,8 @@ int runVerb(CliInvocation &inv)
         inv.err << "Журнал: " << journal.Path() << "\n";
     if (s.Cancelled)
         inv.err << "Обработка прервана\n";
+    if (!run.Report().Notice.isEmpty())
+        inv.err << run.Report().Notice << "\n";
     const int invalid = s.Count(TRowOutcome::Invalid), notPlaced = s.Count(TRowOutcome::NotPlaced);
     inv.err << "Обработано: " << s.Processed() << ", не прошли проверку: " << invalid << ", не размещены: " << notPlaced
             << ", ошибок: " << int(s.Failed()) + listed.Failures.size() << "\n";

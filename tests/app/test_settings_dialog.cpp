@@ -207,6 +207,10 @@ private slots:
                                      << "0x2"
                                      << "cbConvertType"
                                      << "rtf";
+        QTest::newRow("ConvertType epub") << "ConvertType"
+                                          << "3"
+                                          << "cbConvertType"
+                                          << "epub";
         QTest::newRow("ConvertType typed") << "ConvertType"
                                            << "-1"
                                            << "cbConvertType"

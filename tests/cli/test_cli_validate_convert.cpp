@@ -66,6 +66,9 @@ private slots:
         QTest::newRow("html") << QStringLiteral("html") << QStringLiteral("Чехов.html")
                               << QByteArray("\xEF\xBB\xBF<!DOCTYPE html");
         QTest::newRow("rtf") << QStringLiteral("rtf") << QStringLiteral("Чехов.rtf") << QByteArray("{\\rtf1\\ansi");
+        // An EPUB starts with its mimetype entry, stored (flags 0, method 0).
+        QTest::newRow("epub") << QStringLiteral("epub") << QStringLiteral("Чехов.epub")
+                              << QByteArray::fromHex("504b0304140000000000");
     }
     void convertWritesEachBookIntoTheFolder()
     {

@@ -256,9 +256,10 @@ private slots:
         QTest::newRow("all fine") << "[AUTO]\nConvertType=0x2\nValid=-1\nPControlIndex=3\n"
                                   << QStringList() << 2 << true << 3;
         QTest::newRow("typed list text") << "[AUTO]\nConvertType=-1\n" << QStringList() << -1 << true << 0;
-        QTest::newRow("out of range") << "[auto]\nconverttype=3\nPControlIndex=-1\n"
+        QTest::newRow("epub") << "[AUTO]\nConvertType=3\n" << QStringList() << 3 << true << 0;
+        QTest::newRow("out of range") << "[auto]\nconverttype=4\nPControlIndex=-1\n"
                                       << QStringList{"PControlIndex=-1: нет такого значения",
-                                                     "ConvertType=3: нет такого значения"}
+                                                     "ConvertType=4: нет такого значения"}
                                       << 0 << true << 0;
         QTest::newRow("not numbers") << "[AUTO]\nValid=no\nConvertType=rtf\nPControlIndex=\n"
                                      << QStringList{"PControlIndex=: не число", "Valid=no: не число",

@@ -228,6 +228,43 @@ private slots:
         verifyNoScratchFiles();
     }
 
+    // An EPUB is a zip archive already: with packing on it is placed as it is, and the report
+    // says so once for the run.
+    void epubIsPlacedAsItIs_data()
+    {
+        QTest::addColumn<bool>("inArchive");
+        QTest::addColumn<bool>("pack");
+        for (bool inArchive : {false, true})
+            for (bool pack : {false, true})
+                QTest::addRow("%s, %s", inArchive ? "archive entry" : "loose file", pack ? "packing on" : "packing off")
+                    << inArchive << pack;
+    }
+    void epubIsPlacedAsItIs()
+    {
+        QFETCH(bool, inArchive);
+        QFETCH(bool, pack);
+        settings({{QStringLiteral("Convert"), "1"},
+                  {QStringLiteral("ConvertType"), "3"},
+                  {QStringLiteral("Archive"), pack ? "1" : "0"}});
+        const QByteArray book =
+            ValidBook(QStringLiteral("Толстой"), QStringLiteral("Лев"), QStringLiteral("Война и мир"));
+        TBookList rows;
+        if (inArchive) {
+            MakeZip(m_src + QStringLiteral("books.zip"), {{QStringLiteral("a.fb2"), book}});
+            rows.Append(archiveRow(m_src + QStringLiteral("books.zip"), QStringLiteral("a.fb2")));
+        } else
+            rows.Append(looseRow(loose(QStringLiteral("a.fb2"), book)));
+        TRunSession run(rows, CurrentRunSetup());
+        QCOMPARE(run.Execute().Count(TRowOutcome::Placed), 1);
+        const QString out = m_end + kTolstoyDir + QStringLiteral("Толстой Лев - Война и мир.epub");
+        QCOMPARE(ContentsBelow(m_end).keys(), QStringList{out});
+        QVERIFY(ReadFile(out).startsWith("PK\x03\x04"));
+        QCOMPARE(ZipContents(out).value(QStringLiteral("mimetype")), QByteArray("application/epub+zip"));
+        QCOMPARE(run.Report().Rows.first().OutputPath, out);
+        QCOMPARE(run.Report().Notice.isEmpty(), !pack);
+        verifyNoScratchFiles();
+    }
+
     void logHoldsValidatorTextInRowOrder()
     {
         settings({{QStringLiteral("SaveLog"), "1"}});

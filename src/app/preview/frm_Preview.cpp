@@ -2,8 +2,10 @@
 
 #include "AppErrors.h"
 #include "RunOnThread.h"
+#include "config/AppSettings.h"
 #include "globals/Errors.h"
 #include "preview/PreviewModel.h"
+#include "run/RunReport.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -155,7 +157,8 @@ void TfrmPreview::ShowSummary()
                         + QStringLiteral("Будут размещены: %1, не пройдут проверку: %2, не будут размещены: %3.")
                               .arg(m_counts[int(TRowOutcome::Placed)])
                               .arg(m_counts[int(TRowOutcome::Invalid)])
-                              .arg(m_counts[int(TRowOutcome::NotPlaced)]));
+                              .arg(m_counts[int(TRowOutcome::NotPlaced)])
+                        + (m_notice.isEmpty() ? QString() : QLatin1Char('\n') + m_notice));
 }
 
 void TfrmPreview::Plan()
@@ -165,6 +168,7 @@ void TfrmPreview::Plan()
     m_planning = true;
     m_cancelled = false;
     m_error.clear();
+    m_notice = PackingNotice(AppSettings);
     btnStop->setEnabled(true);
     btnRun->setEnabled(false);
     m_sinceFlush.start();

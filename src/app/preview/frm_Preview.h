@@ -69,6 +69,7 @@ private:
     bool m_started = false;
     bool m_cancelled = false;
     QString m_error;
+    QString m_notice;  // said once for the run
     int m_closeWith = 0;  // a close asked for while planning, carried out when it stops
     int m_counts[5] = {};  // by outcome
 };

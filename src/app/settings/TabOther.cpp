@@ -32,8 +32,9 @@ TTabOther::TTabOther(QWidget *parent)
                    parent)
 {
     lblOtherA = RowLabel(QStringLiteral("lblOtherA"), QStringLiteral("Преобразовать fb2 в ..."));
-    cbConvertType = TypedList(QStringLiteral("cbConvertType"),
-                              {QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("rtf")}, this);
+    cbConvertType =
+        TypedList(QStringLiteral("cbConvertType"),
+                  {QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("rtf"), QStringLiteral("epub")}, this);
     AddRow(lblOtherA, cbConvertType);
     lblOtherB = RowLabel(QStringLiteral("lblOtherB"), QStringLiteral("Уровень сжатия"));
     cbZipLevel = TypedList(QStringLiteral("cbZipLevel"),

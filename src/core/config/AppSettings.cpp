@@ -29,7 +29,7 @@ const TKey kKeys[] = {
     {"BadDir", &TAppSettings::BadDir},
     {"SaveLog", &TAppSettings::SaveLog},
     {"LogFile", &TAppSettings::LogFile},
-    {"ConvertType", &TAppSettings::ConvertType, -1, 2},
+    {"ConvertType", &TAppSettings::ConvertType, -1, 3},
     {"ZipLevel", &TAppSettings::ZipLevel, -1, 3},
     {"SortPattern", &TAppSettings::SortPattern},
     {"NamePattern", &TAppSettings::NamePattern},

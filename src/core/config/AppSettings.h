@@ -18,7 +18,7 @@ struct TAppSettings {
     QString BadDir;
     bool SaveLog = false;
     QString LogFile;
-    int ConvertType = 0;  // 0 txt, 1 html, 2 rtf, -1 none of them
+    int ConvertType = 0;  // 0 txt, 1 html, 2 rtf, 3 epub, -1 none of them
     int ZipLevel = 0;  // 0 normal, 1 maximum, 2 fast, 3 stored, -1 none of them
     QString SortPattern;
     QString NamePattern;

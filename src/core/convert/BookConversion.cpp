@@ -3,6 +3,7 @@
 #include "config/AppSettings.h"
 #include "config/Folders.h"
 #include "convert/RtfAnsiText.h"
+#include "epub/EpubBook.h"
 #include "fb2/InlineText.h"
 #include "files/TextFile.h"
 #include "globals/Errors.h"
@@ -13,6 +14,7 @@ TConversionKind ConversionKind(int convertType)
     case 0: return {QStringLiteral("txt.xsl"), QStringLiteral(".txt"), false};
     case 1: return {QStringLiteral("html.xsl"), QStringLiteral(".html"), false};
     case 2: return {QStringLiteral("rtf.xsl"), QStringLiteral(".rtf"), true};
+    case 3: return {QString(), QStringLiteral(".epub"), false, true};
     default: return {QString(), QString(), true};
     }
 }
@@ -23,6 +25,7 @@ void TBookConversion::PrepareConversion(int convertType, const QString &utilsDir
 {
     m_kind = ConversionKind(convertType);
     m_style.reset();
+    m_genresFile = utilsDir + QStringLiteral("genres.list");
     m_styleError = QStringLiteral("No style sheet for the conversion type %1").arg(convertType);
     if (m_kind.StyleSheet.isEmpty())
         return;
@@ -56,6 +59,8 @@ QString TBookConversion::ConvertedName(const QString &newName) const
 
 QByteArray TBookConversion::ConvertedData(const IXMLFictionBook &book) const
 {
+    if (m_kind.Epub)
+        return EpubFromBook(book->DomDocument(), m_genresFile);
     if (!m_style)
         throw EOrvane(m_styleError);
     // The book as its XML text would parse, with the elements reading it created; copied, since

@@ -1,6 +1,6 @@
 #pragma once
-// Conversion of valid books by a style sheet of the utils folder into plain text, HTML or RTF:
-// one kind for a whole run, chosen by AppSettings.ConvertType.
+// Conversion of valid books by a style sheet of the utils folder into plain text, HTML or RTF,
+// or into EPUB: one kind for a whole run, chosen by AppSettings.ConvertType.
 
 #include "fb2/fictionbook_21.h"
 #include "xml/XmlServices.h"
@@ -13,10 +13,12 @@ struct TConversionKind {
     QString Extension;  // of the converted file, with its dot; empty for an unknown kind
     bool Ansi = true;  // Russian letters escaped for RTF, code page 1251 without byte-order mark;
                        // otherwise UTF-8 with byte-order mark
+    bool Epub = false;  // an EPUB archive made by our own writer, no style sheet: placed as it is,
+                        // never packed into another archive
 };
 
-// 0: txt.xsl, ".txt"; 1: html.xsl, ".html"; 2: rtf.xsl, ".rtf", ANSI; any other value: no style
-// sheet, no extension, ANSI as for RTF.
+// 0: txt.xsl, ".txt"; 1: html.xsl, ".html"; 2: rtf.xsl, ".rtf", ANSI; 3: EPUB, ".epub"; any
+// other value: no style sheet, no extension, ANSI as for RTF.
 TConversionKind ConversionKind(int convertType);
 
 // The name a conversion of this kind writes for newName (TBookConversion::ConvertedName).
@@ -45,8 +47,12 @@ public:
     // it has none) and the kind's extension. Raises "Invalid characters in path" as ConvertBook.
     QString ConvertedName(const QString &newName) const;
 
+    // Whether the run's kind is EPUB (already an archive: packing leaves it as it is).
+    bool IsEpub() const { return m_kind.Epub; }
+
 private:
     TConversionKind m_kind = ConversionKind(-1);
     XsltStylesheetPtr m_style;
+    QString m_genresFile;  // the genre names of an EPUB's subjects
     QString m_styleError;
 };

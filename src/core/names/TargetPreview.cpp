@@ -12,7 +12,8 @@ TTargetPreview PreviewTarget(const TBookData &book, const QString &fileName, con
         target.Folder = SortedFolder(QString(), BookSort(book, settings));
     if (settings.Convert)
         target.FileName = ConvertedFileName(target.FileName, settings.ConvertType);
-    if (settings.Archive)
+    // An EPUB is an archive already: it is placed as it is.
+    if (settings.Archive && !(settings.Convert && ConversionKind(settings.ConvertType).Epub))
         target.FileName += QStringLiteral(".zip");
     return target;
 }

@@ -27,6 +27,7 @@ struct TRunReport {
     QString BadDir;
     bool Cancelled = false;
     QString ErrorMessage;  // the error that ended the run; empty when none did
+    QString Notice;  // said once for the whole run (PackingNotice), not on every row
 
     // The rows of this outcome.
     int Count(TRowOutcome outcome) const;

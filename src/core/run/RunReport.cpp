@@ -1,6 +1,8 @@
 #include "run/RunReport.h"
 
 #include "files/OwnFile.h"
+#include "config/AppSettings.h"
+#include "convert/BookConversion.h"
 #include "files/ScratchFile.h"
 #include "files/TextFile.h"
 #include "globals/Errors.h"
@@ -33,6 +35,13 @@ QString OneLine(const QString &text)
 }
 
 }  // namespace
+
+QString PackingNotice(const TAppSettings &settings)
+{
+    if (!settings.Convert || !settings.Archive || !ConversionKind(settings.ConvertType).Epub)
+        return {};
+    return QStringLiteral("Файлы EPUB не упаковываются в zip: EPUB уже является zip-архивом.");
+}
 
 QString RowReportDetail(const TRowReport &row)
 {

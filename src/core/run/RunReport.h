@@ -7,6 +7,11 @@
 #include <QByteArray>
 #include <QString>
 
+struct TAppSettings;
+// What a run with these settings says once: with packing on, books converted to EPUB are placed
+// as they are (an EPUB is a zip archive already). Empty when there is nothing to say.
+QString PackingNotice(const TAppSettings &settings);
+
 // What a preview says of a row on one line: where the book would go; for an invalid book the
 // validator's reason, then the bad file it would become ("reason → file", so that a line cut
 // short in the middle still shows both); otherwise the reason.

@@ -729,6 +729,7 @@ const TRunReport &TRunSession::Execute()
     m_report = TRunReport();
     m_report.OutputDir = walk.settings.EndDir;
     m_report.BadDir = walk.settings.BadDir;
+    m_report.Notice = PackingNotice(m_setup.Settings);
     const auto fail = [&](const QString &message) {
         endFailed(walk.journal());
         // An error without words still ends the run as one.

@@ -15,7 +15,8 @@ TRunSettings RunSettingsOf(const TAppSettings &a)
     s.Rename = a.Rename;
     s.Sort = a.Sort;
     s.Convert = a.Convert;
-    s.Archive = a.Archive;
+    // An EPUB is an archive already: it is placed as it is.
+    s.Archive = a.Archive && !(a.Convert && ConversionKind(a.ConvertType).Epub);
     s.SaveLog = a.SaveLog;
     // A folder typed without its "/" is still that folder: joined as text it would put the
     // books beside it ("/data/out" + "name" = "/data/outname").

@@ -33,8 +33,11 @@ QDateTime DosDateTimeToLocal(quint32 dosDateTime)
 quint32 LocalToDosDateTime(const QDateTime &t)
 {
     const QDateTime local = t.toLocalTime();
-    const QDate d = local.date();
-    const QTime tm = local.time();
+    return DosDateTime(local.date(), local.time());
+}
+
+quint32 DosDateTime(const QDate &d, const QTime &tm)
+{
     if (!d.isValid() || d.year() < 1980)
         return (1u << 5 | 1u) << 16;  // 1980-01-01 00:00:00, the earliest DOS time
     if (d.year() > 2107)
@@ -42,4 +45,58 @@ quint32 LocalToDosDateTime(const QDateTime &t)
     const quint32 date = quint32((d.year() - 1980) << 9 | d.month() << 5 | d.day());
     const quint32 time = quint32(tm.hour() << 11 | tm.minute() << 5 | tm.second() / 2);
     return date << 16 | time;
+}
+
+namespace {
+constexpr quint16 kVersion20 = 20;  // made by and needed: MS-DOS host, version 2.0
+}
+
+void AppendLocalHeader(QByteArray &out, const TZipEntryHeader &e)
+{
+    AppendLE32(out, kSigLocal);
+    AppendLE16(out, kVersion20);
+    AppendLE16(out, e.flags);
+    AppendLE16(out, e.method);
+    AppendLE32(out, e.dosTime);
+    AppendLE32(out, e.crc);
+    AppendLE32(out, quint32(e.compressed));
+    AppendLE32(out, quint32(e.total));
+    AppendLE16(out, quint16(e.name.size()));
+    AppendLE16(out, quint16(e.extra.size()));
+    out += e.name;
+    out += e.extra;
+}
+
+void AppendCentralRecord(QByteArray &out, const TZipEntryHeader &e)
+{
+    AppendLE32(out, kSigCentral);
+    AppendLE16(out, kVersion20);
+    AppendLE16(out, kVersion20);
+    AppendLE16(out, e.flags);
+    AppendLE16(out, e.method);
+    AppendLE32(out, e.dosTime);
+    AppendLE32(out, e.crc);
+    AppendLE32(out, quint32(e.compressed));
+    AppendLE32(out, quint32(e.total));
+    AppendLE16(out, quint16(e.name.size()));
+    AppendLE16(out, quint16(e.extra.size()));
+    AppendLE16(out, 0);  // comment
+    AppendLE16(out, 0);  // disk
+    AppendLE16(out, 0);  // internal attributes
+    AppendLE32(out, e.dosAttributes);
+    AppendLE32(out, quint32(e.headerOffset));
+    out += e.name;
+    out += e.extra;
+}
+
+void AppendEndRecord(QByteArray &out, int entries, qint64 size, qint64 offset)
+{
+    AppendLE32(out, kSigEnd);
+    AppendLE16(out, 0);
+    AppendLE16(out, 0);
+    AppendLE16(out, quint16(entries));
+    AppendLE16(out, quint16(entries));
+    AppendLE32(out, quint32(size));
+    AppendLE32(out, quint32(offset));
+    AppendLE16(out, 0);
 }

@@ -60,3 +60,24 @@ bool FindExtraField(QByteArrayView extra, quint16 id, QByteArrayView &data);
 // DOS date (high word) and time (low word) in local time, two-second resolution.
 QDateTime DosDateTimeToLocal(quint32 dosDateTime);
 quint32 LocalToDosDateTime(const QDateTime &t);
+// The same for a date and time as they are (no time zone): clamped to 1980 to 2107.
+quint32 DosDateTime(const QDate &date, const QTime &time);
+
+// What the local header and the central record of one entry say.
+struct TZipEntryHeader {
+    QByteArray name;
+    QByteArray extra;  // alike in both headers
+    quint16 flags = 0;
+    quint16 method = kMethodDeflated;
+    quint32 dosTime = 0;
+    quint32 dosAttributes = 0x20;  // archive
+    qint64 headerOffset = 0;
+    quint32 crc = 0;
+    qint64 compressed = 0;
+    qint64 total = 0;
+};
+// Appends the entry's local header (made by and needed: MS-DOS, version 2.0).
+void AppendLocalHeader(QByteArray &out, const TZipEntryHeader &e);
+void AppendCentralRecord(QByteArray &out, const TZipEntryHeader &e);
+// The end record of a directory of `entries` records, `size` bytes long at `offset`.
+void AppendEndRecord(QByteArray &out, int entries, qint64 size, qint64 offset);

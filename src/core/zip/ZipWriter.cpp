@@ -22,7 +22,6 @@ constexpr qint64 kReadChunk = 256 * 1024;
 // Files up to this size are deflated in one piece in memory.
 constexpr qint64 kWholeLimit = 64 * 1024 * 1024;
 constexpr qint64 kLimit32 = 0xFFFFFFFF;
-constexpr quint16 kVersion20 = 20;  // made by and needed: MS-DOS host, version 2.0
 constexpr qint64 kSizesAt = 14;  // CRC and both sizes in the local header
 
 // Bits 1 and 2 of the flags tell which deflate option made the data.
@@ -143,17 +142,8 @@ public:
 }  // namespace
 
 // One entry while it is added: what both of its headers say.
-struct TZipWriter::TEntry {
-    QByteArray name;
-    QByteArray extra;  // alike in both headers
-    quint16 flags = 0;
-    quint32 dosTime = 0;
-    quint32 dosAttributes = 0x20;  // archive
-    qint64 headerOffset = 0;
+struct TZipWriter::TEntry : TZipEntryHeader {
     qint64 headerSize = 0;
-    quint32 crc = 0;
-    qint64 compressed = 0;
-    qint64 total = 0;
 };
 
 TZipWriter::TZipWriter(const QString &finalPath) : m_finalPath(finalPath)
@@ -194,21 +184,11 @@ void TZipWriter::RollBack(qint64 headerOffset, qint64 cdSize)
 
 void TZipWriter::WriteLocalHeader(const TEntry &e)
 {
-    QByteArray header;
-    AppendLE32(header, kSigLocal);
-    AppendLE16(header, kVersion20);
-    AppendLE16(header, e.flags);
-    AppendLE16(header, kMethodDeflated);
-    AppendLE32(header, e.dosTime);
-    AppendLE32(header, 0);  // CRC and sizes: filled in once the data is written
-    AppendLE32(header, 0);
-    AppendLE32(header, 0);
-    AppendLE16(header, quint16(e.name.size()));
-    AppendLE16(header, quint16(e.extra.size()));
-    header += e.name;
-    header += e.extra;
-    Q_ASSERT(header.size() == e.headerSize);
-    m_buffer += header;
+    // CRC and sizes are 0 until the data is written (PatchSizes).
+    const qsizetype before = m_buffer.size();
+    AppendLocalHeader(m_buffer, e);
+    Q_ASSERT(m_buffer.size() - before == e.headerSize);
+    Q_UNUSED(before);
 }
 
 void TZipWriter::Deflate(const TReadPiece &read, qint64 size, int level)
@@ -268,28 +248,6 @@ void TZipWriter::PatchSizes(const TEntry &e)
         throw ZipFileError(zeCannotWrite, m_finalPath);
 }
 
-void TZipWriter::AppendCentralRecord(const TEntry &e)
-{
-    AppendLE32(m_central, kSigCentral);
-    AppendLE16(m_central, kVersion20);  // made by: MS-DOS, 2.0
-    AppendLE16(m_central, kVersion20);
-    AppendLE16(m_central, e.flags);
-    AppendLE16(m_central, kMethodDeflated);
-    AppendLE32(m_central, e.dosTime);
-    AppendLE32(m_central, e.crc);
-    AppendLE32(m_central, quint32(e.compressed));
-    AppendLE32(m_central, quint32(e.total));
-    AppendLE16(m_central, quint16(e.name.size()));
-    AppendLE16(m_central, quint16(e.extra.size()));
-    AppendLE16(m_central, 0);  // comment
-    AppendLE16(m_central, 0);  // disk
-    AppendLE16(m_central, 0);  // internal attributes
-    AppendLE32(m_central, e.dosAttributes);
-    AppendLE32(m_central, quint32(e.headerOffset));
-    m_central += e.name;
-    m_central += e.extra;
-}
-
 TDeflatedData DeflateData(const QByteArray &bytes, int level)
 {
     TDeflatedData d;
@@ -329,7 +287,7 @@ void TZipWriter::AddEntry(const QString &what, const QString &storedPath, int le
         if (e.compressed >= kLimit32)
             throw ZipFileError(zeZip64Size, what);
         PatchSizes(e);
-        AppendCentralRecord(e);
+        AppendCentralRecord(m_central, e);
         ++m_entries;
     } catch (...) {
         RollBack(e.headerOffset, cdSize);
@@ -396,14 +354,7 @@ int TZipWriter::Finish(TTakeName how, bool flush)
     if (cdOffset >= kLimit32 || cdOffset + m_central.size() >= kLimit32)
         throw ZipFileError(zeZip64Offset, m_finalPath);
     m_buffer += m_central;
-    AppendLE32(m_buffer, kSigEnd);
-    AppendLE16(m_buffer, 0);
-    AppendLE16(m_buffer, 0);
-    AppendLE16(m_buffer, quint16(m_entries));
-    AppendLE16(m_buffer, quint16(m_entries));
-    AppendLE32(m_buffer, quint32(m_central.size()));
-    AppendLE32(m_buffer, quint32(cdOffset));
-    AppendLE16(m_buffer, 0);
+    AppendEndRecord(m_buffer, m_entries, m_central.size(), cdOffset);
     Flush();
     // The data is on disk before the archive takes its name, so a crash never leaves a name on
     // an empty or partial archive, and a caller may delete what it packed once this returns.

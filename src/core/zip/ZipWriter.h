@@ -64,7 +64,6 @@ private:
     void DeflateWhole(const TReadPiece &read, qint64 size, int level);
     void DeflateStream(const TReadPiece &read, int level);
     void PatchSizes(const TEntry &e);
-    void AppendCentralRecord(const TEntry &e);
     void Flush();
     void RollBack(qint64 headerOffset, qint64 cdSize);
     qint64 Position() const { return m_flushed + m_buffer.size(); }
