@@ -93,7 +93,9 @@ def epubcheck_passes(epub):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--count", type=int, default=1000)
-    ap.add_argument("--corpus", default=os.path.join(os.path.dirname(ROOT), "shared", "corpus"))
+    # ../shared/corpus beside the checkout, or beside the folder of the worktrees.
+    corpora = [os.path.join(up, "shared", "corpus") for up in (os.path.dirname(ROOT), os.path.dirname(os.path.dirname(ROOT)))]
+    ap.add_argument("--corpus", default=next((c for c in corpora if os.path.isdir(c)), corpora[0]))
     ap.add_argument("--check", type=int, default=20, help="generated books whose EPUBs epubcheck looks at")
     ap.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"))
     ap.add_argument("--work", default="/tmp/orvane-bench-epub")

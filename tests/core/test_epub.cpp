@@ -88,8 +88,11 @@ x<sup>2</sup> <code>код</code> <style name="red">стиль</style><a l:href=
 
 QByteArray SectionBook(const QByteArray &sectionContent)
 {
+    // A JPEG start without a frame header: no picture a reader could show.
+    const QByteArray broken = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10).toBase64() + "AAAAAAAAAAAAAAAA";
     return Fb2Book(kDescription + "<body><section>" + sectionContent + "</section></body><binary id=\"p.png\" "
-                   + "content-type=\"image/png\">" + kPng + "</binary>");
+                   + "content-type=\"image/png\">" + kPng + "</binary><binary id=\"broken.jpg\" "
+                   + "content-type=\"image/jpeg\">" + broken + "</binary>");
 }
 
 // A JPEG grown past 5 MB by comment segments: a picture every reader still opens.
@@ -316,6 +319,8 @@ private slots:
                                       << "<p>до <img src=\"images/img1.png\" alt=\"\"/> после</p>";
         QTest::newRow("image of no binary")
             << QByteArray("<image l:href=\"#none.png\"/>") << "<div class=\"image\"></div>";
+        QTest::newRow("image of a broken JPEG")
+            << QByteArray("<image l:href=\"#broken.jpg\"/>") << "<div class=\"image\"></div>";
         QTest::newRow("internal link") << QByteArray("<p id=\"t\">Ц</p><p><a l:href=\"#t\">к цели</a></p>")
                                        << "<p><a href=\"c0001.xhtml#t\">к цели</a></p>";
         QTest::newRow("external link") << QByteArray(

@@ -17,7 +17,8 @@ struct TImage {
 };
 
 // The media type of a picture, read from its bytes (the content-type of a binary element is
-// often wrong). Empty for anything else than the JPEG, PNG and GIF that every reader shows.
+// often wrong). Empty for anything else than the JPEG, PNG and GIF that every reader shows, and
+// for one whose header is broken (no size to be read): readers and epubcheck refuse those.
 QByteArray SniffImageType(const QByteArray &bytes);
 
 struct TImages {
