@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """EPUB conversion: `orvane-cli convert --to epub` against `pandoc -f fb2 -t epub3` (and
 `ebook-convert` when installed) on the same books: generated ones and the valid books of a
-corpus. Prints the time of each program, the ratio of ours to pandoc's (goal: at most 0.1), and
+corpus. pandoc runs with --toc-depth=1 and --extract-media, without which pandoc 2.17 fails on
+most FB2 books. Prints the time of each program, the ratio of ours to pandoc's (goal: at most 0.1), and
 how many of each program's EPUBs epubcheck passes without an error or a warning (ours must pass
 wherever pandoc's do).
 
@@ -75,7 +76,7 @@ def run_each(cmd_of, books, out, name):
     start = time.perf_counter()
     for book in books:
         target = os.path.join(out, os.path.splitext(os.path.basename(book))[0] + ".epub")
-        r = subprocess.run(cmd_of(book, target), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        r = subprocess.run(cmd_of(book, target), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=out)
         if r.returncode == 0 and os.path.exists(target):
             made[book] = target
     elapsed = time.perf_counter() - start
@@ -108,7 +109,11 @@ def main():
 
     programs = [("orvane-cli", None)]
     if shutil.which("pandoc"):
-        programs.append(("pandoc", lambda b, t: ["pandoc", "-f", "fb2", "-t", "epub3", "-o", t, b]))
+        # pandoc 2.17 fails on FB2 books with nested titled sections unless the table of
+        # contents has one level, and finds the cover only among files on disk (extracted
+        # into the current folder).
+        programs.append(("pandoc", lambda b, t: ["pandoc", "-f", "fb2", "-t", "epub3", "--toc-depth=1",
+                                                 "--extract-media=.", "-o", t, b]))
     else:
         print("pandoc is not installed (apt-get install pandoc): no ratio", file=sys.stderr)
     if shutil.which("ebook-convert"):
