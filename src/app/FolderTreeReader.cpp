@@ -117,7 +117,7 @@ TFolderTreeRows TFolderTreeReader::Read(const QString &folder)
 QString TFolderTreeReader::FailuresText(const QStringList &failures)
 {
     const int shown = 10;
-    QString text = QStringLiteral("Не удалось прочитать архивов: %1.").arg(failures.size());
+    QString text = QStringLiteral("Не удалось прочитать: %1.").arg(failures.size());
     for (int i = 0; i < failures.size() && i < shown; ++i)
         text += QLatin1Char('\n') + failures[i];
     if (failures.size() > shown)

@@ -544,11 +544,20 @@ void TorvMain::OpenDirectory()
     const QString folder = AskBookFolder(this);
     if (folder.isEmpty())
         return;
-    TBusyCursor busy;
-    TMessagePump pump;
-    for (const QString &path : FolderBookFiles(folder)) {
-        pump.Tick();
-        AddBook(path);
+    TUndecodedNames undecoded;
+    {
+        TBusyCursor busy;
+        TMessagePump pump;
+        for (const QString &path : FolderBookFiles(folder, &undecoded)) {
+            pump.Tick();
+            AddBook(path);
+        }
+    }
+    if (!undecoded.isEmpty()) {
+        QStringList failures;
+        for (const TUndecodedName &name : undecoded)
+            failures.append(UndecodedNameText(name));
+        QMessageBox::warning(this, QStringLiteral("Orvane"), TFolderTreeReader::FailuresText(failures));
     }
 }
 

@@ -20,7 +20,13 @@ int RunList(CliInvocation &inv)
     TZipArchive zip;
     const bool tree = inv.parser.isSet(kRecursive);
     for (const QString &path : inv.args) {
-        for (const QString &source : PathBookSources(path, tree)) {
+        TUndecodedNames undecoded;
+        const QStringList sources = PathBookSources(path, tree, &undecoded);
+        for (const TUndecodedName &name : undecoded) {
+            inv.err << UndecodedNameText(name) << '\n';
+            status = ExitSomeFailed;
+        }
+        for (const QString &source : sources) {
             try {
                 for (const TListEntry &row : BookSourceRows(source, zip))
                     inv.out << FieldText(row.FileName) << '\t' << row.FileSize << '\t'

@@ -580,7 +580,7 @@ private slots:
         QCOMPARE(Rows(w.Model), (QStringList{"b.fb2 2", "b.fb2 2", "c.zip:c.fb2 3", "d.FB2 4"}));
         QCOMPARE(w.lblCount->text(), QStringLiteral("Файлов: 4"));
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes[0].startsWith(QStringLiteral("Не удалось прочитать архивов: 1.\n")), qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Не удалось прочитать: 1.\n")), qPrintable(boxes[0]));
         QVERIFY2(boxes[0].contains(dir + "sub/bad.zip"), qPrintable(boxes[0]));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }

@@ -3,9 +3,14 @@
 #include "ZipFixtures.h"
 #include "globals/Errors.h"
 #include "list/BookSources.h"
+#include "list/FolderTree.h"
+#include "list/ListedSources.h"
 #include "zip/ZipArchive.h"
 
 #include <QtTest>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ZipFixtures;
 
@@ -108,6 +113,59 @@ private slots:
         const QString dir = P("dir");
         QCOMPARE(FolderBookFiles(dir), (QStringList{dir + "/.hidden.fb2", dir + "/A.FB2", dir + "/b.fb2"}));
         QCOMPARE(FolderBookFiles(dir + "/"), FolderBookFiles(dir));
+    }
+
+    // A name that is not UTF-8 cannot be opened again by its text: it gives no row, and it is
+    // told, in every way a folder is read.
+    void namesThatDoNotDecodeAreTold()
+    {
+        const QString dir = P("raw");
+        QVERIFY(WriteFile(dir + "/ok.fb2", "x"));
+        QVERIFY(QDir().mkpath(dir));
+        const QByteArray base = QFile::encodeName(dir);
+        // Qt cannot name them: made, and removed again, through their bytes.
+        struct TRemove {
+            QByteArray base;
+            ~TRemove()
+            {
+                for (const char *name : {"/caf\xe9.fb2", "/\xff.txt", "/sub\xe9/inner.fb2"})
+                    unlink((base + name).constData());
+                rmdir((base + "/sub\xe9").constData());
+            }
+        } remove{base};
+        QVERIFY(mkdir((base + "/sub\xe9").constData(), 0700) == 0);
+        for (const char *name : {"/caf\xe9.fb2", "/\xff.txt", "/sub\xe9/inner.fb2"}) {
+            FILE *file = fopen((base + name).constData(), "w");
+            QVERIFY(file);
+            fclose(file);
+        }
+
+        TUndecodedNames undecoded;
+        QCOMPARE(FolderBookFiles(dir, &undecoded), QStringList{dir + "/ok.fb2"});
+        QCOMPARE(undecoded.size(), 1);
+        QCOMPARE(undecoded[0].Path, dir + "/caf\\xe9.fb2");
+        QVERIFY(!undecoded[0].Folder);
+        QCOMPARE(UndecodedNameText(undecoded[0]),
+                 dir + "/caf\\xe9.fb2: имя файла не в кодировке UTF-8, книга не прочитана");
+
+        undecoded.clear();
+        QCOMPARE(FolderTreeBookSources(dir, {}, nullptr, &undecoded), QStringList{dir + "/ok.fb2"});
+        QCOMPARE(undecoded.size(), 2);
+        QCOMPARE(undecoded[0].Path, dir + "/caf\\xe9.fb2");
+        QCOMPARE(undecoded[1].Path, dir + "/sub\\xe9");
+        QVERIFY(undecoded[1].Folder);
+
+        const TFolderTreeRows tree = ReadFolderTree(dir);
+        QCOMPARE(tree.Rows.size(), 1);
+        QCOMPARE(tree.Failures.size(), 2);
+        QVERIFY(tree.Failures[1].endsWith("имя папки не в кодировке UTF-8, её книги не прочитаны"));
+
+        const TListedSources listed = ListBookSources({dir});
+        QCOMPARE(listed.Rows.size(), 1);
+        QCOMPARE(listed.Failures.size(), 1);
+        QCOMPARE(listed.Failures[0].Row.Outcome, TRowOutcome::Error);
+        QCOMPARE(listed.Failures[0].Row.Entry.FileName, "caf\\xe9.fb2");
+        QCOMPARE(listed.Failures[0].RowsBefore, 0);
     }
 };
 

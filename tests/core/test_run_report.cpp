@@ -199,6 +199,31 @@ private slots:
         QCOMPARE(FieldText(text, backslash), field);
     }
 
+    // A name the file system gives as bytes that are not UTF-8 is told by those bytes.
+    void nameBytesText_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8") << QByteArray("Война.fb2") << QStringLiteral("Война.fb2");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9.fb2") << QStringLiteral("caf\\xe9.fb2");
+        QTest::newRow("code page 1251") << QByteArray("\xc2\xee\xe9\xed\xe0.fb2")
+                                        << QStringLiteral("\\xc2\\xee\\xe9\\xed\\xe0.fb2");
+        QTest::newRow("cut short, then valid") << QByteArray("\xd0\xd0\x92"
+                                                             "a")
+                                               << QStringLiteral("\\xd0Вa");
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
+                                                      "b")
+                                        << QStringLiteral("a\\xc0\\xafb");
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QStringLiteral("\\xed\\xa0\\x80");
+        QTest::newRow("a tab among them") << QByteArray("\xff\t") << QStringLiteral("\\xff\\t");
+    }
+    void nameBytesText()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, text);
+        QCOMPARE(NameBytesText(name), text);
+    }
+
     // One line of three fields per row, whatever the names hold; written through a twin.
     void reportFile()
     {

@@ -9,3 +9,7 @@
 // \u{HHHH}. `backslash` false keeps a backslash as it is, for a text where it only separates
 // levels (a sort folder: names never hold one).
 QString FieldText(const QString &text, bool backslash = true);
+
+// A file name whose bytes are not all UTF-8, readable and unambiguous: what decodes as it is
+// (through FieldText), every other byte as \xhh.
+QString NameBytesText(const QByteArray &name);

@@ -1,6 +1,7 @@
 #include "list/BookSources.h"
 
 #include "files/Paths.h"
+#include "globals/FieldText.h"
 #include "zip/ZipArchive.h"
 
 #include <QDir>
@@ -8,7 +9,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,9 +98,40 @@ QString ExtractListEntry(TZipArchive &zip, const TListEntry &entry)
     return written.contains(base + stored) ? base + stored : QString();
 }
 
-QStringList FolderBookFiles(const QString &folder)
+bool NameDecodes(const QByteArray &name) { return QFile::encodeName(QFile::decodeName(name)) == name; }
+
+QString UndecodedNameReason(const TUndecodedName &name)
+{
+    return name.Folder ? QStringLiteral("имя папки не в кодировке UTF-8, её книги не прочитаны")
+                       : QStringLiteral("имя файла не в кодировке UTF-8, книга не прочитана");
+}
+
+QString UndecodedNameText(const TUndecodedName &name)
+{
+    return name.Path + QStringLiteral(": ") + UndecodedNameReason(name);
+}
+
+QStringList FolderBookFiles(const QString &folder, TUndecodedNames *undecoded)
 {
     const QString base = WithTrailingSlash(folder);
+    if (undecoded) {
+        // QDir drops such names without a word; the folder is read once more for them alone.
+        if (DIR *dir = opendir(QFile::encodeName(base).constData())) {
+            QStringList found;
+            while (const dirent *e = readdir(dir)) {
+                const QByteArray name(e->d_name);
+                struct stat st {};
+                if (NameDecodes(name) || Extension(QFile::decodeName(name)) != QLatin1String(".fb2")
+                    || fstatat(dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                    continue;
+                found.append(FieldText(base) + NameBytesText(name));
+            }
+            closedir(dir);
+            found.sort();
+            for (const QString &path : found)
+                undecoded->append({path, false});
+        }
+    }
     QDir dir(base);
     dir.setNameFilters({QStringLiteral("*.fb2")});
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);  // every attribute, but no folders

@@ -32,8 +32,24 @@ QList<TListEntry> BookSourceRows(const QString &fName);
 // Empty when the entry is no longer there.
 QString ExtractListEntry(TZipArchive &zip, const TListEntry &entry);
 
-// The ".fb2" files of a folder, not of its subfolders, as full paths sorted by name.
-QStringList FolderBookFiles(const QString &folder);
+// A name in a folder that is not in the system's encoding (bytes that are not UTF-8): no path
+// of ours could open it again, so it gives no row, but it is told, never passed over in silence.
+struct TUndecodedName {
+    QString Path;  // the folder as given and the name by its bytes (NameBytesText)
+    bool Folder = false;  // a subfolder: none of the books below it are read
+};
+using TUndecodedNames = QList<TUndecodedName>;
+
+// True when the name given by the file system comes back as the same bytes from its text.
+bool NameDecodes(const QByteArray &name);
+// Why the name gives no books, in Russian.
+QString UndecodedNameReason(const TUndecodedName &name);
+// "path: reason", for a list of problems.
+QString UndecodedNameText(const TUndecodedName &name);
+
+// The ".fb2" files of a folder, not of its subfolders, as full paths sorted by name. Files of
+// that extension whose names do not decode go to `undecoded` when it is given.
+QStringList FolderBookFiles(const QString &folder, TUndecodedNames *undecoded = nullptr);
 
 // Why a path named on the command line gives nothing at all, in Russian: not there, or links
 // that lead round in a circle; empty when something is there.

@@ -2,6 +2,7 @@
 
 #include "files/Paths.h"
 #include "globals/Errors.h"
+#include "globals/FieldText.h"
 #include "list/BookSources.h"
 #include "zip/ZipArchive.h"
 
@@ -74,6 +75,7 @@ public:
     }
 
     QStringList Found;
+    TUndecodedNames Undecoded;
 
 private:
     bool ReadFolder(const QString &folder, int flags, std::vector<QString> &subfolders)
@@ -88,6 +90,7 @@ private:
         ++m_progress.Folders;
 
         std::vector<QString> files;
+        TUndecodedNames undecoded;
         while (const dirent *e = readdir(dir.get())) {
             const char *name = e->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -100,6 +103,11 @@ private:
                 type = S_ISDIR(est.st_mode) ? DT_DIR : S_ISREG(est.st_mode) ? DT_REG : DT_LNK;
             }
             const QString qname = QFile::decodeName(name);
+            if (!NameDecodes(QByteArray(name))) {
+                if (type == DT_DIR || (type == DT_REG && IsBookSource(qname)))
+                    undecoded.append({FieldText(folder) + NameBytesText(QByteArray(name)), type == DT_DIR});
+                continue;
+            }
             if (type == DT_DIR)
                 subfolders.push_back(qname);
             else if (type == DT_REG && IsBookSource(qname))
@@ -109,6 +117,9 @@ private:
         std::sort(subfolders.begin(), subfolders.end());
         for (const QString &f : files)
             Found.append(folder + f);
+        std::sort(undecoded.begin(), undecoded.end(),
+                  [](const TUndecodedName &a, const TUndecodedName &b) { return a.Path < b.Path; });
+        Undecoded += undecoded;
         m_progress.Found = int(Found.size());
         return Tell(folder);
     }
@@ -128,28 +139,34 @@ private:
 
 }  // namespace
 
-QStringList FolderTreeBookSources(const QString &folder, const TFolderTreeReport &report, bool *stopped)
+QStringList FolderTreeBookSources(const QString &folder, const TFolderTreeReport &report, bool *stopped,
+                                  TUndecodedNames *undecoded)
 {
     TTreeWalk walk(report);
     const bool done = walk.Walk(folder);
     if (stopped)
         *stopped = !done;
+    if (done && undecoded)
+        *undecoded += walk.Undecoded;
     return done ? walk.Found : QStringList();
 }
 
-QStringList PathBookSources(const QString &path, bool tree)
+QStringList PathBookSources(const QString &path, bool tree, TUndecodedNames *undecoded)
 {
     if (!QFileInfo(path).isDir())
         return {path};
-    return tree ? FolderTreeBookSources(path) : FolderBookFiles(path);
+    return tree ? FolderTreeBookSources(path, {}, nullptr, undecoded) : FolderBookFiles(path, undecoded);
 }
 
 TFolderTreeRows ReadFolderTree(const QString &folder, const TFolderTreeReport &report)
 {
     TFolderTreeRows result;
-    const QStringList sources = FolderTreeBookSources(folder, report, &result.Stopped);
+    TUndecodedNames undecoded;
+    const QStringList sources = FolderTreeBookSources(folder, report, &result.Stopped, &undecoded);
     if (result.Stopped)
         return result;
+    for (const TUndecodedName &name : undecoded)
+        result.Failures.append(UndecodedNameText(name));
     TFolderTreeProgress progress;
     progress.Listing = false;
     progress.Found = int(sources.size());

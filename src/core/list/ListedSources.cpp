@@ -10,7 +10,18 @@ TListedSources ListBookSources(const QStringList &paths, bool tree)
     TListedSources listed;
     TZipArchive zip;
     for (const QString &path : paths) {
-        for (const QString &source : PathBookSources(path, tree)) {
+        TUndecodedNames undecoded;
+        const QStringList sources = PathBookSources(path, tree, &undecoded);
+        // Told first: they were met while the folder was read.
+        for (const TUndecodedName &name : undecoded) {
+            TSourceFailure failure;
+            failure.Row.Entry = LooseFileRow(name.Path);
+            failure.Row.Outcome = TRowOutcome::Error;
+            failure.Row.Message = UndecodedNameReason(name);
+            failure.RowsBefore = int(listed.Rows.size());
+            listed.Failures.append(failure);
+        }
+        for (const QString &source : sources) {
             try {
                 listed.Rows += BookSourceRows(source, zip);
             } catch (const EOrvane &e) {

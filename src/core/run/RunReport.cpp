@@ -1,8 +1,8 @@
 #include "run/RunReport.h"
 
-#include "files/OwnFile.h"
 #include "config/AppSettings.h"
 #include "convert/BookConversion.h"
+#include "files/OwnFile.h"
 #include "files/ScratchFile.h"
 #include "files/TextFile.h"
 #include "globals/Errors.h"
