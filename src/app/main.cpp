@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -26,10 +28,37 @@ public:
     }
 };
 
+// --help and --version are answered before the window's toolkit starts: they must work where
+// no display is (a terminal, a script, a package check). Any other argument is a book's path;
+// after "--" every argument is one.
+int AnswerInfoOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return -1;
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("orvane %s\n", ORVANE_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: orvane [FILE...]\n"
+                        "Opens the window with FILE... in its list: FB2 books (.fb2) and ZIP archives of them\n"
+                        "(.zip, every .fb2 entry).\n\n"
+                        "  -h, --help     show this help and exit\n"
+                        "      --version  show the version and exit\n\n"
+                        "The same work from the command line, without the window: orvane-cli --help\n");
+            return 0;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const int status = AnswerInfoOption(argc, argv); status >= 0)
+        return status;
     KeepFreedMemory();
     TOrvApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
@@ -39,7 +68,9 @@ int main(int argc, char *argv[])
 
     LoadQtRussian();
 
-    TorvMain orvMain(QApplication::arguments().mid(1));
+    QStringList paths = QApplication::arguments().mid(1);
+    paths.removeOne(QStringLiteral("--"));  // the end of the options, not a path
+    TorvMain orvMain(paths);
     orvMain.show();
     CloseWindowsOnSignal();
     return app.exec();

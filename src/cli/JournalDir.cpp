@@ -6,7 +6,7 @@ const QCommandLineOption &JournalDirOption()
 {
     static const QCommandLineOption option(
         QStringLiteral("journal-dir"),
-        QStringLiteral("Folder of the run journals (default: journal/ in the per-user data folder)."),
+        QStringLiteral("Folder of the run journals (default: journal/ in the per-user state folder)."),
         QStringLiteral("DIR"));
     return option;
 }

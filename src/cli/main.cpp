@@ -19,15 +19,36 @@ QList<CliVerb> &registry()
 
 void printOverview(QTextStream &s)
 {
-    s << "Usage: orvane-cli VERB [--config FILE] [OPTIONS] ARGS...\n\nVerbs:\n";
+    s << "Usage: orvane-cli VERB [--config FILE] [OPTIONS] ARGS...\n"
+         "       orvane-cli --version\n\nVerbs:\n";
     for (const CliVerb &v : CliVerbs())
         s << "  " << v.name.leftJustified(10) << v.summary << "\n";
     s << "\nRun 'orvane-cli VERB --help' for the options of a verb.\n";
+}
+
+// The parser's help names the executable in its usage line; ours names the verb as well.
+QString verbHelp(const QCommandLineParser &parser, const CliVerb &verb)
+{
+    QString text = parser.helpText();
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    QString usage = QStringLiteral("Usage: orvane-cli ") + verb.name + QStringLiteral(" [options]");
+    if (!verb.positional.isEmpty())
+        usage += u' ' + verb.positional;
+    return usage + text.mid(lineEnd);
 }
 }  // namespace
 
 CliVerbRegistration::CliVerbRegistration(CliVerb verb) { registry().append(std::move(verb)); }
 const QList<CliVerb> &CliVerbs() { return registry(); }
+
+void CliInvocation::Warn(const QString &text)
+{
+    out.flush();
+    QString message = text;
+    message.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    err << "orvane-cli " << verb << ": " << message << '\n';
+    err.flush();
+}
 
 int main(int argc, char *argv[])
 {
@@ -46,6 +67,10 @@ int main(int argc, char *argv[])
     const QString verbName = args.at(1);
     if (verbName == QLatin1String("--help") || verbName == QLatin1String("-h")) {
         printOverview(out);
+        return ExitOk;
+    }
+    if (verbName == QLatin1String("--version")) {
+        out << "orvane-cli " << ORVANE_VERSION << "\n";
         return ExitOk;
     }
     const CliVerb *verb = nullptr;
@@ -70,19 +95,20 @@ int main(int argc, char *argv[])
     parser.addOption(config);
     if (verb->addOptions)
         verb->addOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("args"), QString(), verb->positional);
+    if (!verb->positional.isEmpty())
+        parser.addPositionalArgument(verb->positional, verb->argumentsHelp, verb->positional);
 
     args.removeAt(1);
     args[0] = QStringLiteral("orvane-cli ") + verb->name;
     const bool parsed = parser.parse(args);
     if (parsed && parser.isSet(help)) {
-        out << parser.helpText();
+        out << verbHelp(parser, *verb);
         return ExitOk;
     }
     if (!parsed || parser.positionalArguments().size() < verb->minArgs) {
         err << "orvane-cli " << verb->name << ": " << (parsed ? QStringLiteral("missing argument") : parser.errorText())
             << "\n\n"
-            << parser.helpText();
+            << verbHelp(parser, *verb);
         return ExitUsage;
     }
 
@@ -93,7 +119,7 @@ int main(int argc, char *argv[])
         err << "orvane-cli " << verb->name << ": settings file \"" << configPath << "\" not found\n";
         return ExitUsage;
     }
-    CliInvocation inv{parser, parser.positionalArguments(), configPath, out, err};
+    CliInvocation inv{verb->name, parser, parser.positionalArguments(), configPath, out, err};
     const int status = verb->run(inv);
     out.flush();
     err.flush();

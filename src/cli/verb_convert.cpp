@@ -1,4 +1,4 @@
-// orvane-cli convert --to txt|html|rtf|epub --out DIR BOOK.fb2...: converts each book as a run does.
+// orvane-cli convert --to txt|html|rtf|epub --out DIR PATH...: converts each book as a run does.
 
 #include "Verb.h"
 
@@ -7,6 +7,8 @@
 #include "convert/BookConversion.h"
 #include "files/Paths.h"
 #include "globals/Errors.h"
+#include "info/InputBook.h"
+#include "zip/ZipArchive.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,40 +37,47 @@ int RunConvert(CliInvocation &inv)
     TBookConversion conversion;
     conversion.PrepareConversion(type, UtilsDir);
     int status = ExitOk;
-    for (const QString &book : inv.args) {
-        IXMLFictionBook document;
-        try {
-            document = OpenBookDocument(book);
-            // Read as a run reads it: the elements it misses are created and show in the output.
-            (void)BookRecord(document);
-        } catch (const EOrvane &e) {
-            inv.out << book << "\nError: " << e.Message() << "\n";
-            status = ExitSomeFailed;
-            continue;
-        }
-        try {
-            const QString name = conversion.ConvertBook(document, folder, QFileInfo(book).fileName());
-            inv.out << "OK " << book << " -> " << folder + name << "\n";
-        } catch (const EOrvane &e) {
-            // As in a run, a failed conversion ends the whole job.
-            inv.out.flush();
-            inv.err << "orvane-cli convert: " << book << ": " << e.Message() << "\n";
-            return ExitFatal;
-        }
+    TZipArchive zip;
+    // As in a run, a failed conversion ends the whole job.
+    struct TConversionFailed {};
+    try {
+        const int paths = ForEachBookInput(inv, [&](const TBookInput &book) {
+            IXMLFictionBook document;
+            try {
+                document = OpenInputBook(book, zip);
+                // Read as a run reads it: the elements it misses are created and show in the output.
+                (void)BookRecord(document);
+            } catch (const EOrvane &e) {
+                inv.Warn(book.Name + QStringLiteral(": ") + e.Message());
+                status = ExitSomeFailed;
+                return;
+            }
+            try {
+                const QString name = conversion.ConvertBook(document, folder, book.Entry.FileName);
+                inv.out << "OK " << book.Name << " -> " << folder + name << "\n";
+            } catch (const EOrvane &e) {
+                inv.Warn(book.Name + QStringLiteral(": ") + e.Message());
+                throw TConversionFailed{};
+            }
+        });
+        return paths != ExitOk ? paths : status;
+    } catch (const TConversionFailed &) {
+        return ExitFatal;
     }
-    return status;
 }
 
 const CliVerbRegistration registration({
     QStringLiteral("convert"),
     QStringLiteral("Convert books to txt, html or rtf by the style sheets of utils/, or to epub."),
-    QStringLiteral("BOOK.fb2..."),
+    QStringLiteral("PATH..."),
     1,
     [](QCommandLineParser &parser) {
         parser.addOption(kTo);
         parser.addOption(kOut);
+        parser.addOption(NullOption());
     },
     RunConvert,
+    PathsHelp(),
 });
 
 }  // namespace

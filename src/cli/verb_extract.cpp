@@ -26,7 +26,7 @@ int RunExtract(CliInvocation &inv)
                 inv.out << written << '\n';
         zip.CloseArchive();
     } catch (const EOrvane &e) {
-        inv.err << e.Message() << '\n';
+        inv.Warn(e.Message());
         return ExitSomeFailed;
     }
     return ExitOk;
@@ -39,6 +39,8 @@ const CliVerbRegistration registration({
     1,
     [](QCommandLineParser &p) { p.addOption(toOption); },
     RunExtract,
+    QStringLiteral("The archive, then the entries to extract (\"*\" and \"?\" allowed; a bare name matches in every "
+                   "folder; default all)."),
 });
 
 }  // namespace

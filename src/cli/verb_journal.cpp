@@ -9,17 +9,14 @@ namespace {
 
 const QCommandLineOption kAll(QStringLiteral("all"), QStringLiteral("List the runs already undone as well."));
 
+// Words for scripts, the same in every language; the window has its own.
 QString stateWord(const TJournalInfo &j)
 {
     if (j.Undone)
-        return QStringLiteral("отменена");
+        return QStringLiteral("undone");
     if (j.End == QLatin1String("done"))
-        return QStringLiteral("завершена");
-    if (j.End == QLatin1String("cancelled"))
-        return QStringLiteral("остановлена");
-    if (j.End == QLatin1String("failed"))
-        return QStringLiteral("прервана ошибкой");
-    return QStringLiteral("прервана");  // killed: no end line
+        return QStringLiteral("done");
+    return QStringLiteral("partial");  // stopped, ended by an error, or killed
 }
 
 int journalVerb(CliInvocation &inv)
@@ -29,7 +26,7 @@ int journalVerb(CliInvocation &inv)
         if (j.Steps == 0 || (j.Undone && !all))
             continue;
         inv.out << j.Path << '\t' << j.Started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t'
-                << (j.IsUndo ? QStringLiteral("отмена") : QStringLiteral("обработка")) << '\t' << j.Steps << '\t'
+                << (j.IsUndo ? QStringLiteral("undo") : QStringLiteral("run")) << '\t' << j.Steps << '\t'
                 << stateWord(j) << '\n';
     }
     return ExitOk;
@@ -45,6 +42,7 @@ const CliVerbRegistration registration(CliVerb{
         p.addOption(kAll);
     },
     journalVerb,
+    QString(),
 });
 
 }  // namespace

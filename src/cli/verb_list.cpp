@@ -2,11 +2,8 @@
 
 #include "Verb.h"
 
-#include "globals/Errors.h"
 #include "globals/FieldText.h"
-#include "list/BookSources.h"
-#include "list/FolderTree.h"
-#include "zip/ZipArchive.h"
+#include "list/BookInputs.h"
 
 namespace {
 
@@ -16,28 +13,14 @@ const QCommandLineOption
 
 int RunList(CliInvocation &inv)
 {
-    int status = ExitOk;
-    TZipArchive zip;
-    const bool tree = inv.parser.isSet(kRecursive);
-    for (const QString &path : inv.args) {
-        TUndecodedNames undecoded;
-        const QStringList sources = PathBookSources(path, tree, &undecoded);
-        for (const TUndecodedName &name : undecoded) {
-            inv.err << UndecodedNameText(name) << '\n';
-            status = ExitSomeFailed;
-        }
-        for (const QString &source : sources) {
-            try {
-                for (const TListEntry &row : BookSourceRows(source, zip))
-                    inv.out << FieldText(row.FileName) << '\t' << row.FileSize << '\t'
-                            << FieldText(row.InArchive ? row.ArchivePath : row.FileDir) << '\n';
-            } catch (const EOrvane &e) {
-                inv.err << e.Message() << '\n';
-                status = ExitSomeFailed;
-            }
-        }
-    }
-    return status;
+    return ForEachBookInput(
+        inv,
+        [&](const TBookInput &book) {
+            const TListEntry &row = book.Entry;
+            inv.out << FieldText(row.FileName) << '\t' << row.FileSize << '\t'
+                    << FieldText(row.InArchive ? row.ArchivePath : row.FileDir) << '\n';
+        },
+        inv.parser.isSet(kRecursive));
 }
 
 const CliVerbRegistration registration({
@@ -45,8 +28,12 @@ const CliVerbRegistration registration({
     QStringLiteral("List the books that paths give: NAME<TAB>SIZE<TAB>ARCHIVE or FOLDER per line"),
     QStringLiteral("PATH..."),
     1,
-    [](QCommandLineParser &p) { p.addOption(kRecursive); },
+    [](QCommandLineParser &p) {
+        p.addOption(kRecursive);
+        p.addOption(NullOption());
+    },
     RunList,
+    PathsHelp(),
 });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// orvane-cli names BOOK.fb2...: the new file name and the target folder of each book, the
+// orvane-cli names PATH...: the new file name and the target folder of each book, the
 // preview of a run's rename and sort steps under the given settings.
 
 #include "Verb.h"
@@ -7,7 +7,9 @@
 #include "config/AppSettings.h"
 #include "globals/Errors.h"
 #include "globals/FieldText.h"
+#include "info/InputBook.h"
 #include "names/TargetNames.h"
+#include "zip/ZipArchive.h"
 
 namespace {
 
@@ -15,31 +17,29 @@ int RunNames(CliInvocation &inv)
 {
     LoadCliSettings(inv);
     int status = ExitOk;
-    for (const QString &path : inv.args) {
+    TZipArchive zip;
+    const int paths = ForEachBookInput(inv, [&](const TBookInput &book) {
         try {
             // One extraction serves both names: the record is the same each time.
-            const TBookData record = BookRecord(OpenBookDescription(path));
-            inv.out << FieldText(path) << '\t' << FieldText(BookRename(record, AppSettings)) << '\t'
+            const TBookData record = BookRecord(OpenInputBook(book, zip, true));
+            inv.out << FieldText(book.Name) << '\t' << FieldText(BookRename(record, AppSettings)) << '\t'
                     << FieldText(BookSort(record, AppSettings), false) << '\n';
         } catch (const EOrvane &e) {
-            inv.out.flush();
-            QString message = e.Message();
-            message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            inv.err << path << ": " << message << '\n';
-            inv.err.flush();
+            inv.Warn(book.Name + QStringLiteral(": ") + e.Message());
             status = ExitSomeFailed;
         }
-    }
-    return status;
+    });
+    return paths != ExitOk ? paths : status;
 }
 
 const CliVerbRegistration registration(CliVerb{
     QStringLiteral("names"),
     QStringLiteral("Print each book's path, new file name and target folder, tab-separated."),
-    QStringLiteral("BOOK.fb2..."),
+    QStringLiteral("PATH..."),
     1,
-    {},
+    [](QCommandLineParser &p) { p.addOption(NullOption()); },
     RunNames,
+    PathsHelp(),
 });
 
 }  // namespace

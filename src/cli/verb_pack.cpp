@@ -16,7 +16,7 @@ int RunPack(CliInvocation &inv)
             BookArchive(zip, file, file);
             inv.out << zip.FileName << '\n';
         } catch (const EOrvane &e) {
-            inv.err << e.Message() << '\n';
+            inv.Warn(e.Message());
             status = ExitSomeFailed;
         }
     }
@@ -30,6 +30,8 @@ const CliVerbRegistration registration({
     1,
     {},
     RunPack,
+    QStringLiteral("Files to pack; each becomes FILE.zip beside it, an earlier one replaced only when the new one is "
+                   "complete."),
 });
 
 }  // namespace

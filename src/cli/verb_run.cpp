@@ -8,12 +8,12 @@
 #include "globals/Errors.h"
 #include "journal/RunJournal.h"
 #include "list/BookList.h"
-#include "list/BookSources.h"
 #include "list/ListedSources.h"
 #include "run/RunReport.h"
 #include "run/RunSession.h"
 
 #include <QCommandLineOption>
+#include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
 
@@ -21,14 +21,19 @@ namespace {
 
 const QCommandLineOption kDryRun(QStringLiteral("dry-run"),
                                  QStringLiteral("Show what would happen to each book; change nothing."));
-const QCommandLineOption kReport(QStringLiteral("report"),
-                                 QStringLiteral("Write every row's outcome to FILE, tab-separated."),
-                                 QStringLiteral("FILE"));
+const QCommandLineOption
+    kReport(QStringLiteral("report"),
+            QStringLiteral("Write every row's outcome to FILE (\"-\": standard output), tab-separated."),
+            QStringLiteral("FILE"));
 
 const QCommandLineOption kJobs(QStringLiteral("jobs"),
                                QStringLiteral("Books worked on at once (default: one per processor); "
                                               "1 does one book after the other."),
                                QStringLiteral("N"));
+
+const QCommandLineOption
+    kRecursive({QStringLiteral("r"), QStringLiteral("recursive")},
+               QStringLiteral("A folder gives the .fb2 files and .zip archives of all its subfolders too."));
 
 QString oneLine(QString text)
 {
@@ -80,23 +85,21 @@ int runVerb(CliInvocation &inv)
             return ExitUsage;
         }
     }
-    // A path that gives nothing (not there, a link loop) is said so: a run of no rows is no success.
-    bool missing = false;
-    for (const QString &path : inv.args)
-        if (const QString why = SourcePathProblem(path); !why.isEmpty()) {
-            inv.err << "orvane-cli run: " << path << ": " << why << "\n";
-            missing = true;
-        }
+    // A path that gives nothing (not there, no book, a link loop) is said so: a run of no rows is
+    // no success.
+    int pathStatus = ExitOk;
     TBookList rows;
     TListedSources listed;
     try {
         LoadCliSettings(inv);
-        listed = ListBookSources(inv.args);
+        listed = ListBookSources(CliPaths(inv, pathStatus), inv.parser.isSet(kRecursive));
         rows.Append(listed.Rows, Qt::Checked);
     } catch (const EOrvane &e) {
-        inv.err << "orvane-cli run: " << e.Message() << "\n";
+        inv.Warn(e.Message());
         return ExitFatal;
     }
+    for (const QString &missing : listed.Missing)
+        inv.Warn(missing);
     // A source that could not be read is told where its rows would have been.
     qsizetype failuresTold = 0;
     auto tellFailuresBefore = [&](qsizetype row) {
@@ -148,7 +151,14 @@ int runVerb(CliInvocation &inv)
     if (s.Failed())
         inv.err << "orvane-cli run: " << s.ErrorMessage << "\n";
     // Also after an error or Ctrl+C: the report then says which rows were not reached.
-    if (!reportFile.isEmpty()) {
+    if (reportFile == QLatin1String("-")) {
+        inv.out.flush();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(RunReportData(WithSourceFailures(s, listed.Failures))) < 0 || !out.flush()) {
+            inv.Warn(QStringLiteral("the report cannot be written to standard output"));
+            status = ExitUsage;
+        }
+    } else if (!reportFile.isEmpty()) {
         try {
             WriteRunReport(QFileInfo(reportFile).absoluteFilePath(), WithSourceFailures(s, listed.Failures));
         } catch (const EOrvane &e) {
@@ -165,7 +175,17 @@ int runVerb(CliInvocation &inv)
     const int invalid = s.Count(TRowOutcome::Invalid), notPlaced = s.Count(TRowOutcome::NotPlaced);
     inv.err << "Обработано: " << s.Processed() << ", не прошли проверку: " << invalid << ", не размещены: " << notPlaced
             << ", ошибок: " << int(s.Failed()) + listed.Failures.size() << "\n";
-    if (status == ExitOk && (invalid || notPlaced || s.Cancelled || !listed.Failures.isEmpty() || missing))
+    if (dryRun) {
+        for (const QString &folder : FoldersToCreate(s))
+            inv.err << "Будет создана папка: " << folder << "\n";
+    } else {
+        inv.err << RunFoldersText(s);
+    }
+    if (status == ExitOk && s.Cancelled && TCancelOnInterrupt::Status())
+        status = TCancelOnInterrupt::Status();
+    if (status == ExitOk
+        && (invalid || notPlaced || s.Cancelled || !listed.Failures.isEmpty() || !listed.Missing.isEmpty()
+            || pathStatus != ExitOk))
         status = ExitSomeFailed;
     return status;
 }
@@ -180,8 +200,11 @@ const CliVerbRegistration registration(CliVerb{
         p.addOption(kReport);
         p.addOption(JournalDirOption());
         p.addOption(kJobs);
+        p.addOption(kRecursive);
+        p.addOption(NullOption());
     },
     runVerb,
+    PathsHelp(),
 });
 
 }  // namespace

@@ -28,7 +28,7 @@ int undoVerb(CliInvocation &inv)
         const TCancelOnInterrupt interrupt(stop);
         r = UndoJournal(path, cb);
     } catch (const EOrvane &e) {
-        inv.err << "orvane-cli undo: " << e.Message() << "\n";
+        inv.Warn(e.Message());
         return ExitUsage;
     }
     for (const QString &p : r.Problems)
@@ -38,6 +38,8 @@ int undoVerb(CliInvocation &inv)
     inv.err << "Отменено шагов: " << r.Reversed << ", уже были на месте: " << r.AlreadyBack
             << ", оставлено: " << r.Problems.size() << "\n";
     inv.err << "Журнал: " << r.UndoJournal << "\n";
+    if (r.Cancelled && TCancelOnInterrupt::Status())
+        return TCancelOnInterrupt::Status();
     return r.Problems.isEmpty() && !r.Cancelled ? ExitOk : ExitSomeFailed;
 }
 
@@ -48,6 +50,8 @@ const CliVerbRegistration registration(CliVerb{
     0,
     [](QCommandLineParser &p) { p.addOption(JournalDirOption()); },
     undoVerb,
+    QStringLiteral(
+        "The journal of the run to undo (default: the newest run not yet undone; see 'orvane-cli journal')."),
 });
 
 }  // namespace

@@ -1,40 +1,45 @@
-// orvane-cli validate BOOK.fb2...: checks each book against the FictionBook schema.
+// orvane-cli validate PATH...: checks each book against the FictionBook schema.
 
 #include "Verb.h"
 
+#include "config/Folders.h"
 #include "globals/Errors.h"
+#include "info/InputBook.h"
 #include "validate/ValidateBook.h"
+#include "zip/ZipArchive.h"
 
 namespace {
 
 int RunValidate(CliInvocation &inv)
 {
     int status = ExitOk;
+    TZipArchive zip;
     try {
-        for (const QString &book : inv.args) {
+        const int paths = ForEachBookInput(inv, [&](const TBookInput &book) {
             QString errorText;
-            if (ValidateBook(book, errorText)) {
-                inv.out << "OK " << book << "\n";
+            if (ValidateInputBook(book, zip, errorText, UtilsDir)) {
+                inv.out << "OK " << book.Name << "\n";
             } else {
-                inv.out << book << "\n" << errorText;
+                inv.Warn(book.Name + QStringLiteral(": ") + ValidationErrorLine(errorText));
                 status = ExitSomeFailed;
             }
-        }
+        });
+        return paths != ExitOk ? paths : status;
     } catch (const EOrvane &e) {
-        inv.out.flush();
-        inv.err << "orvane-cli validate: " << e.Message() << "\n";
+        // No usable schema: no book can be checked.
+        inv.Warn(e.Message());
         return ExitFatal;
     }
-    return status;
 }
 
 const CliVerbRegistration registration({
     QStringLiteral("validate"),
     QStringLiteral("Check books against the FictionBook schema (exit 1 when one is invalid)."),
-    QStringLiteral("BOOK.fb2..."),
+    QStringLiteral("PATH..."),
     1,
-    {},
+    [](QCommandLineParser &p) { p.addOption(NullOption()); },
     RunValidate,
+    PathsHelp(),
 });
 
 }  // namespace

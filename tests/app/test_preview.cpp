@@ -108,8 +108,8 @@ private slots:
         QTest::addColumn<bool>("badFolder");
         QTest::addColumn<QString>("badOutcome");
         QTest::newRow("bad-files folder there") << true << "Не пройдёт проверку";
-        // The run never makes the bad-files folder: the bad book stays where it is.
-        QTest::newRow("bad-files folder missing") << false << "Не будет размещена";
+        // The run makes the bad-files folder, and the preview says it will.
+        QTest::newRow("bad-files folder missing") << false << "Не пройдёт проверку";
     }
     void previewIsWhatTheRunDoes()
     {
@@ -146,9 +146,9 @@ private slots:
             const QAbstractItemModel *shown = p->lvPreview->model();
             for (int i = 0; i < shown->rowCount(); ++i)
                 summary << shown->index(i, 1).data().toString();
-            if (badFolder)
-                QVERIFY2(shown->index(1, 2).data().toString().endsWith(" \u2192 " + m_bad + "bad.fb2"),
-                         qPrintable(shown->index(1, 2).data().toString()));
+            QVERIFY2(shown->index(1, 2).data().toString().endsWith(" \u2192 " + m_bad + "bad.fb2"),
+                     qPrintable(shown->index(1, 2).data().toString()));
+            QCOMPARE(p->lblSummary->text().contains("Будет создана папка: " + m_bad), !badFolder);
             p->chkProblems->setChecked(true);
             QCOMPARE(p->VisibleRows(), 2);
             afterPreview = Tree();
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(report);
         QCOMPARE(ReportLines(*report), planned);
         QVERIFY(Tree() != before);
-        QCOMPARE(QFile::exists(m_bad + "bad.fb2"), badFolder);
+        QVERIFY(QFile::exists(m_bad + "bad.fb2"));
         QVERIFY(QFile::exists(m_books + "twin2.fb2"));
     }
 

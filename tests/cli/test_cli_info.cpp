@@ -36,12 +36,15 @@ private slots:
     {
         const CliResult r = RunCli({QStringLiteral("info"), m_bad, m_foreign, m_good});
         QCOMPARE(r.status, 1);
-        const QStringList books = r.out.split(QStringLiteral("\n\n"));
-        QCOMPARE(books.size(), 3);
-        QVERIFY(books[0].startsWith(m_bad + QStringLiteral("\nError: ")));
-        QVERIFY(books[0].contains(QStringLiteral("\r\nLine: 2\r\n<description></FictionBook>")));
-        QCOMPARE(books[1], m_foreign + QStringLiteral("\nError: Interface not supported"));
-        QVERIFY(books[2].contains(QStringLiteral("LastName: Толстой")));
+        // Standard output holds the records of the books read, standard error the failures.
+        QVERIFY2(r.out.startsWith(m_good + QStringLiteral("\nLastName: Толстой\n")), qPrintable(r.out));
+        QVERIFY(!r.out.contains(m_bad) && !r.out.contains(m_foreign));
+        QVERIFY2(r.err.startsWith(QStringLiteral("orvane-cli info: ") + m_bad + QStringLiteral(": ")),
+                 qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("\nLine: 2\n<description></FictionBook>\n")));
+        QVERIFY(!r.err.contains(u'\r'));
+        QVERIFY(r.err.endsWith(QStringLiteral("orvane-cli info: ") + m_foreign
+                               + QStringLiteral(": Interface not supported\n")));
     }
 
     void usage_data()
@@ -61,7 +64,7 @@ private slots:
         QFETCH(int, status);
         const CliResult r = RunCli(args);
         QCOMPARE(r.status, status);
-        QVERIFY((status == 0 ? r.out : r.err).contains(QLatin1String("BOOK.fb2")));
+        QVERIFY((status == 0 ? r.out : r.err).contains(QLatin1String("Usage: orvane-cli info [options] PATH...")));
     }
 
     void acceptsAConfigFile()

@@ -53,8 +53,8 @@ private slots:
         QVERIFY(QDir().mkpath(m_home));
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("HOME"), m_home);
-        m_env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        m_env.remove(QStringLiteral("XDG_DATA_HOME"));
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            m_env.remove(QString::fromLatin1(variable));
         m_book = path(QStringLiteral("in/a.fb2"));
         PutFile(m_book, ValidBook(QStringLiteral("Толстой"), QStringLiteral("Лев"), QStringLiteral("Война и мир")));
     }
@@ -110,21 +110,66 @@ private slots:
         QCOMPARE(r.out, m_book + QStringLiteral("\tTolstoj Lev - Vojna i mir.fb2\tТ\\Толстой Лев\n"));
     }
 
+    // A new user's first run: the books go to the visible folder in the documents folder,
+    // invalid ones beside them, both made by the run; the summary names the folder; the journal
+    // is state.
+    void runPlacesBooksInTheUsersFolders_data()
+    {
+        QTest::addColumn<QString>("userDirs");  // XDG_DOCUMENTS_DIR of user-dirs.dirs; empty: no file
+        QTest::addColumn<QString>("output");  // below the home folder
+        QTest::newRow("no user-dirs.dirs") << ""
+                                           << "Documents/Orvane/";
+        QTest::newRow("a Russian desktop") << "$HOME/Документы"
+                                           << "Документы/Orvane/";
+    }
     void runPlacesBooksInTheUsersFolders()
     {
-        QDir(path(QStringLiteral("home/.config"))).removeRecursively();
-        const QString source = path(QStringLiteral("run/a.fb2"));
-        PutFile(source, ValidBook(QStringLiteral("Чехов"), QStringLiteral("Антон"), QStringLiteral("Дом")));
-        const CliResult r = cli({QStringLiteral("run"), source});
-        QCOMPARE(r.status, 0);
-        const QString data = m_home + QStringLiteral("/.local/share/orvane/");
-        QVERIFY2(QFileInfo::exists(data + QStringLiteral("end/Ч/Чехов Антон/Чехов Антон - Дом.fb2")),
-                 qPrintable(ContentsBelow(data).keys().join(u'\n')));
-        QVERIFY(!QFileInfo::exists(source));
+        QFETCH(QString, userDirs);
+        QFETCH(QString, output);
+        QDir(m_home).removeRecursively();
+        QVERIFY(QDir().mkpath(m_home));
+        if (!userDirs.isEmpty())
+            PutFile(m_home + QStringLiteral("/.config/user-dirs.dirs"),
+                    "XDG_DOCUMENTS_DIR=\"" + userDirs.toUtf8() + "\"\n");
+        const QString good = path(QStringLiteral("run/a.fb2")), bad = path(QStringLiteral("run/bad.fb2"));
+        PutFile(good, ValidBook(QStringLiteral("Чехов"), QStringLiteral("Антон"), QStringLiteral("Дом")));
+        PutFile(bad, SchemaInvalidBook());
+        const CliResult r = cli({QStringLiteral("run"), bad, good});
+        QCOMPARE(r.status, 1);
+        const QString folder = m_home + u'/' + output;
+        QVERIFY2(r.err.endsWith(QStringLiteral("Обработано: 2, не прошли проверку: 1, не размещены: 0, ошибок: 0\n"
+                                               "Папка для книг: ")
+                                + folder + QStringLiteral("\nПапка для плохих файлов: ") + folder
+                                + QStringLiteral("bad/\n")),
+                 qPrintable(r.err));
+        QVERIFY2(QFileInfo::exists(folder + QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2")),
+                 qPrintable(ContentsBelow(m_home).keys().join(u'\n')));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("bad/bad.fb2")));
+        QVERIFY(!QFileInfo::exists(good) && !QFileInfo::exists(bad));
+        QCOMPARE(QDir(m_home + QStringLiteral("/.local/state/orvane/journal")).entryList({"*.journal"}).size(), 1);
+        QVERIFY(!QFileInfo::exists(m_home + QStringLiteral("/.local/share/orvane")));
         // The config folder is the user's alone.
         QCOMPARE(QFileInfo(m_home + QStringLiteral("/.config/orvane")).permissions()
                      & (QFile::ReadOther | QFile::ReadGroup),
                  QFile::Permissions());
+    }
+
+    // What an earlier version kept in the data folder is found in the state folder after the
+    // first start: "journal" lists the run, and undo takes it back.
+    void earlierJournalsMoveToTheStateFolder()
+    {
+        QDir(m_home).removeRecursively();
+        const QString source = path(QStringLiteral("old/a.fb2"));
+        PutFile(source, ValidBook(QStringLiteral("Гоголь"), QStringLiteral("Николай"), QStringLiteral("Нос")));
+        const QString oldJournals = m_home + QStringLiteral("/.local/share/orvane/journal");
+        QCOMPARE(cli({QStringLiteral("run"), QStringLiteral("--journal-dir"), oldJournals, source}).status, 0);
+        QVERIFY(!QFileInfo::exists(source));
+        const CliResult list = cli({QStringLiteral("journal")});
+        QCOMPARE(list.err, QString());
+        QVERIFY2(list.out.startsWith(m_home + QStringLiteral("/.local/state/orvane/journal/")), qPrintable(list.out));
+        QVERIFY(!QFileInfo::exists(oldJournals));
+        QCOMPARE(cli({QStringLiteral("undo")}).status, 0);
+        QVERIFY(QFileInfo::exists(source));
     }
 };
 

@@ -77,9 +77,11 @@ private slots:
                                     relative, m_dir.filePath(QStringLiteral("missing.fb2"))});
         QCOMPARE(r.status, 1);
         QCOMPARE(r.out, relative + QStringLiteral("\tТолстой Лев - Война и мир.fb2\tТ\\Толстой Лев\n"));
-        QVERIFY2(r.err.startsWith(m_bad + QStringLiteral(": ")), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(QStringLiteral("orvane-cli names: ") + m_bad + QStringLiteral(": ")),
+                 qPrintable(r.err));
         QVERIFY(r.err.contains(QStringLiteral("\nLine: 2\n<description></FictionBook>\n")));
-        QVERIFY(r.err.contains(m_dir.filePath(QStringLiteral("missing.fb2")) + QStringLiteral(": ")));
+        QVERIFY(r.err.endsWith(QStringLiteral("orvane-cli names: Файл \"")
+                               + m_dir.filePath(QStringLiteral("missing.fb2")) + QStringLiteral("\" не найден\n")));
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 using namespace RunFixtures;
 using ZipFixtures::ReadFile;
 
@@ -57,13 +59,17 @@ private slots:
     {
         QTest::addColumn<QString>("case_");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("summary");  // "@end/", "@bad/" stand for the folders
+        const QString books = QStringLiteral("\nПапка для книг: @end/"),
+                      bad = QStringLiteral("\nПапка для плохих файлов: @bad/");
         QTest::newRow("all placed") << "placed" << 0
-                                    << "Обработано: 2, не прошли проверку: 0, не размещены: 0, ошибок: 0";
+                                    << "Обработано: 2, не прошли проверку: 0, не размещены: 0, ошибок: 0" + books;
         QTest::newRow("folder with an invalid book")
-            << "folder" << 1 << "Обработано: 2, не прошли проверку: 1, не размещены: 0, ошибок: 0";
+            << "folder" << 1 << "Обработано: 2, не прошли проверку: 1, не размещены: 0, ошибок: 0" + books + bad;
+        QTest::newRow("folders made by the run")
+            << "new folders" << 1 << "Обработано: 2, не прошли проверку: 1, не размещены: 0, ошибок: 0" + books + bad;
         QTest::newRow("target taken") << "taken" << 1
-                                      << "Обработано: 1, не прошли проверку: 0, не размещены: 1, ошибок: 0";
+                                      << "Обработано: 1, не прошли проверку: 0, не размещены: 1, ошибок: 0" + books;
         QTest::newRow("error ends the run")
             << "error" << 2 << "Обработано: 0, не прошли проверку: 0, не размещены: 0, ошибок: 1";
     }
@@ -79,6 +85,12 @@ private slots:
         } else if (case_ == QLatin1String("folder")) {
             settings();
             args = QStringList{m_src};
+        } else if (case_ == QLatin1String("new folders")) {
+            // Neither folder is there yet: a new user's first run.
+            QDir(m_end).removeRecursively();
+            QDir(m_bad).removeRecursively();
+            settings();
+            args = QStringList{m_src};
         } else if (case_ == QLatin1String("taken")) {
             settings();
             PutFile(m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2"), "earlier");
@@ -89,15 +101,19 @@ private slots:
         }
         const CliResult r = run(args);
         QCOMPARE(r.status, status);
-        QVERIFY2(r.err.endsWith(summary + QLatin1Char('\n')), qPrintable(r.err));
+        QVERIFY2(r.err.endsWith(
+                     QString(summary).replace(QStringLiteral("@end/"), m_end).replace(QStringLiteral("@bad/"), m_bad)
+                     + QLatin1Char('\n')),
+                 qPrintable(r.err));
 
         if (case_ == QLatin1String("placed")) {
             QVERIFY(QFile::exists(m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2")));
             QVERIFY(QFile::exists(m_end + QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2")));
             QVERIFY(QFile::exists(m_src + QStringLiteral("books.zip")));
             QCOMPARE(ReadFile(m_log), QByteArray("\xEF\xBB\xBF"));
-        } else if (case_ == QLatin1String("folder")) {
+        } else if (case_ == QLatin1String("folder") || case_ == QLatin1String("new folders")) {
             QVERIFY(QFile::exists(m_bad + QStringLiteral("x.fb2")));
+            QVERIFY(QFile::exists(m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2")));
             QVERIFY(QFile::exists(m_src + QStringLiteral("sub/c.fb2")));
             QVERIFY(ReadFile(m_log).startsWith("\xEF\xBB\xBF"
                                                "x.fb2 => Код ошибки "));
@@ -148,7 +164,7 @@ private slots:
                      m_src + QStringLiteral("a.fb2\tplaced\t") + m_end
                          + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2.zip"),
                      m_src + QStringLiteral("x.fb2\tinvalid\t") + m_bad + QStringLiteral("x.fb2"),
-                     m_src + QStringLiteral("books.zip/b.fb2\tplaced\t") + m_end
+                     m_src + QStringLiteral("books.zip#b.fb2\tplaced\t") + m_end
                          + QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2.zip"),
                  }));
     }
@@ -162,18 +178,18 @@ private slots:
         QTest::newRow("run") << "run"
                              << QStringList{"@src/a.fb2\tplaced\t" + tolstoy,
                                             "@src/x.fb2\tinvalid\tElement 'lang': This element is not expected.",
-                                            "@src/books.zip/b.fb2\tplaced\t@end/Ч/Чехов Антон/Чехов Антон - Дом.fb2",
+                                            "@src/books.zip#b.fb2\tplaced\t@end/Ч/Чехов Антон/Чехов Антон - Дом.fb2",
                                             "@src/sub/c.fb2\tnot-placed\tФайл не перемещён в \"" + tolstoy + "\": "};
         QTest::newRow("dry run") << "dry"
                                  << QStringList{
                                         "@src/a.fb2\tplaced\t" + tolstoy, "@src/x.fb2\tinvalid\tElement",
-                                        "@src/books.zip/b.fb2\tplaced\t@end/Ч/Чехов Антон/Чехов Антон - Дом.fb2",
+                                        "@src/books.zip#b.fb2\tplaced\t@end/Ч/Чехов Антон/Чехов Антон - Дом.fb2",
                                         "@src/sub/c.fb2\tnot-placed\tФайл не перемещён в \"" + tolstoy + "\": "};
         QTest::newRow("an error ends the run")
             << "error"
             << QStringList{"@src/a.fb2\terror\tUnable to create directory",
                            "@src/x.fb2\tnot-reached\tОбработка остановлена ошибкой",
-                           "@src/books.zip/b.fb2\tnot-reached\tОбработка остановлена ошибкой",
+                           "@src/books.zip#b.fb2\tnot-reached\tОбработка остановлена ошибкой",
                            "@src/sub/c.fb2\tnot-reached\tОбработка остановлена ошибкой"};
     }
     void reportFile()
@@ -264,6 +280,140 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("orvane-cli run: Cannot create file \"%1\".").arg(report)),
                  qPrintable(r.err));
         QVERIFY(QFile::exists(m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2")));
+    }
+
+    // The dry run of a new user: the folders are not there; the books would be placed and the
+    // invalid one moved all the same, and it says which folders the run will make.
+    void dryRunNamesTheFoldersItWouldMake()
+    {
+        QDir(m_end).removeRecursively();
+        QDir(m_bad).removeRecursively();
+        settings();
+        const CliResult r = run({QStringLiteral("--dry-run"), m_src});
+        QCOMPARE(r.out.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{m_src + QStringLiteral("a.fb2\tplaced\t") + m_end
+                                  + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2"),
+                              m_src + QStringLiteral("x.fb2\tinvalid\t") + m_bad + QStringLiteral("x.fb2")}));
+        QVERIFY2(r.err.endsWith(QStringLiteral("Будет создана папка: ") + m_end
+                                + QStringLiteral("\nБудет создана папка: ") + m_bad + u'\n'),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(m_end) && !QFileInfo::exists(m_bad));
+    }
+
+    // Paths as a shell gives them: one that is not there is an error row, never a book; "-"
+    // reads them from standard input; --recursive takes the subfolders; --report - writes the
+    // report to standard output.
+    void pathsAsAShellGivesThem_data()
+    {
+        QTest::addColumn<QStringList>("args");  // "@src/" stands for the source folder
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("placed");  // below the output folder
+        QTest::addColumn<QString>("err");  // a line standard error holds
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<int>("status");
+        const QString tolstoy = QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2");
+        const QString chekhov = QStringLiteral("Ч/Чехов Антон/Чехов Антон - Дом.fb2");
+        QTest::newRow("a missing path") << QStringList{"@src/no.fb2", "@src/a.fb2"} << QByteArray()
+                                        << QStringList{tolstoy} << "orvane-cli run: Файл \"@src/no.fb2\" не найден"
+                                        << "Обработано: 1, не прошли проверку: 0, не размещены: 0, ошибок: 0" << 1;
+        QTest::newRow("- reads lines") << QStringList{"-"} << QByteArray("@src/a.fb2\n@src/books.zip\n")
+                                       << QStringList{tolstoy, chekhov} << ""
+                                       << "Обработано: 2, не прошли проверку: 0, не размещены: 0, ошибок: 0" << 0;
+        QTest::newRow("- reads NUL-terminated paths")
+            << QStringList{"--null", "-"} << QByteArray("@src/books.zip") + '\0' + "@src/sub/c.fb2" + '\0'
+            << QStringList{chekhov, tolstoy} << ""
+            << "Обработано: 2, не прошли проверку: 0, не размещены: 0, ошибок: 0" << 0;
+        QTest::newRow("--recursive") << QStringList{"--recursive", "@src/"} << QByteArray()
+                                     << QStringList{chekhov, tolstoy} << "Файл не перемещён"
+                                     << "Обработано: 4, не прошли проверку: 1, не размещены: 1, ошибок: 0" << 1;
+    }
+    void pathsAsAShellGivesThem()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, placed);
+        QFETCH(QString, err);
+        QFETCH(QString, summary);
+        QFETCH(int, status);
+        settings();
+        for (QString &arg : args)
+            arg.replace(QStringLiteral("@src/"), m_src);
+        const CliResult r =
+            RunCliWithInput(QStringList{QStringLiteral("run"), QStringLiteral("--config"), m_config} + args,
+                            input.replace("@src/", QFile::encodeName(m_src)));
+        QVERIFY2(r.err.contains(err.replace(QStringLiteral("@src/"), m_src)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(summary + u'\n'), qPrintable(r.err));
+        QCOMPARE(r.status, status);
+        QStringList below;
+        for (const QString &file : ContentsBelow(m_end).keys())
+            below << file.mid(m_end.size());
+        placed.sort();
+        QCOMPARE(below, placed);
+    }
+
+    void reportToStandardOutput()
+    {
+        settings();
+        const CliResult r = run({QStringLiteral("--report"), QStringLiteral("-"), m_src + QStringLiteral("a.fb2"),
+                                 m_src + QStringLiteral("x.fb2")});
+        QCOMPARE(r.status, 1);
+        const QStringList lines = r.out.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0],
+                 m_src + QStringLiteral("a.fb2\tplaced\t") + m_end
+                     + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2"));
+        QVERIFY2(lines[1].startsWith(m_src + QStringLiteral("x.fb2\tinvalid\t")), qPrintable(lines[1]));
+        QCOMPARE(lines[2], QString());
+    }
+
+    // SIGINT and SIGTERM end a run as Ctrl+C does: the row in hand is finished, the report and
+    // the journal are written, and the status says which signal came.
+    void signalsStopTheRun_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    }
+    void signalsStopTheRun()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, status);
+        settings();
+        const QString many = m_root->filePath(QStringLiteral("many/"));
+        const QString filler(20000, u'x');
+        constexpr int kBooks = 150;
+        for (int i = 0; i < kBooks; ++i)
+            PutFile(
+                many + QStringLiteral("b%1.fb2").arg(i, 3, 10, QLatin1Char('0')),
+                ValidBook(QStringLiteral("Автор%1").arg(i), QStringLiteral("Имя"), QStringLiteral("Книга"), filler));
+        const QString report = m_root->filePath(QStringLiteral("report.tsv"));
+        const QString journals = m_root->filePath(QStringLiteral("journals"));
+        QProcess p;
+        p.start(QStringLiteral(ORVANE_BIN_DIR "/orvane-cli"),
+                {QStringLiteral("run"), QStringLiteral("--config"), m_config, QStringLiteral("--jobs"),
+                 QStringLiteral("1"), QStringLiteral("--report"), report, QStringLiteral("--journal-dir"), journals,
+                 many});
+        QVERIFY(p.waitForStarted());
+        // Once the first book is placed, the run is under way.
+        while (p.state() != QProcess::NotRunning && QDir(m_end).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot))
+            p.waitForFinished(2);
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == status, qPrintable(err));
+        QVERIFY(err.contains(QStringLiteral("Обработка прервана\n")));
+        // Every row is in the report, what was placed and what was not reached.
+        const QStringList lines = QString::fromUtf8(ReadFile(report)).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), kBooks);
+        const int placed = int(lines.filter(QStringLiteral("\tplaced\t")).size());
+        QVERIFY(placed >= 1);
+        QCOMPARE(int(lines.filter(QStringLiteral("\tnot-reached\t")).size()), kBooks - placed);
+        QCOMPARE(int(ContentsBelow(m_end).size()), placed);
+        const CliResult journal = RunCli({QStringLiteral("journal"), QStringLiteral("--journal-dir"), journals});
+        QVERIFY2(journal.out.contains(QStringLiteral("\trun\t")) && journal.out.endsWith(QStringLiteral("\tpartial\n")),
+                 qPrintable(journal.out));
     }
 
     void usageErrors_data()

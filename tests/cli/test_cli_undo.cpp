@@ -69,8 +69,8 @@ private slots:
         const QStringList fields = listed[0].split(u'\t');
         QCOMPARE(fields.size(), 5);
         QVERIFY2(run.err.contains(QStringLiteral("Журнал: ") + fields[0]), qPrintable(run.err));
-        QCOMPARE(fields[2], QStringLiteral("обработка"));
-        QCOMPARE(fields[4], QStringLiteral("завершена"));
+        QCOMPARE(fields[2], QStringLiteral("run"));
+        QCOMPARE(fields[4], QStringLiteral("done"));
 
         const CliResult undo = cli(QStringLiteral("undo"));
         QCOMPARE(undo.status, 0);

@@ -29,18 +29,20 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, "OK " + m_good + "\n");
 
+        // The verdicts on standard output, the reasons on standard error: one line a book.
         r = RunCli({QStringLiteral("validate"), m_invalid, m_good, m_broken});
         QCOMPARE(r.status, 1);
-        const QStringList lines = r.out.split(QLatin1Char('\n'));
-        QCOMPARE(lines[0], m_invalid);
-        QCOMPARE(lines[1], QStringLiteral("Код ошибки 1871\r"));
-        QCOMPARE(lines[2], QStringLiteral("Строка 3\r"));
-        QVERIFY2(
-            lines[4].startsWith(QStringLiteral("Element '{http://www.gribuser.ru/xml/fictionbook/2.0}title-info'")),
-            qPrintable(lines[4]));
-        QCOMPARE(lines[5], "OK " + m_good);
-        QCOMPARE(lines[6], m_broken);
-        QVERIFY(lines[7].startsWith(QStringLiteral("Код ошибки ")));
+        QCOMPARE(r.out, "OK " + m_good + "\n");
+        const QStringList lines = r.err.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("orvane-cli validate: ") + m_invalid + QStringLiteral(": "))
+                     && lines[0].contains(QStringLiteral("title-info"))
+                     && lines[0].contains(QStringLiteral(" (строка 3, символ ")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("orvane-cli validate: ") + m_broken + QStringLiteral(": ")),
+                 qPrintable(lines[1]));
+        QCOMPARE(lines[2], QString());
+        QVERIFY(!r.err.contains(u'\r'));
     }
 
     void validateWithoutSchemaIsAnError()
@@ -79,8 +81,9 @@ private slots:
         const CliResult r = RunCli({QStringLiteral("convert"), QStringLiteral("--to"), format, QStringLiteral("--out"),
                                     out, m_broken, m_good});
         QCOMPARE(r.status, 1);  // the broken book failed, the other was converted
-        QVERIFY2(r.out.startsWith(m_broken + QStringLiteral("\nError: ")), qPrintable(r.out));
-        QVERIFY2(r.out.endsWith("OK " + m_good + " -> " + out + "/" + file + "\n"), qPrintable(r.out));
+        QVERIFY2(r.err.startsWith(QStringLiteral("orvane-cli convert: ") + m_broken + QStringLiteral(": ")),
+                 qPrintable(r.err));
+        QCOMPARE(r.out, "OK " + m_good + " -> " + out + "/" + file + "\n");
         QFile f(out + "/" + file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY2(f.readAll().startsWith(start), qPrintable(file));

@@ -60,7 +60,9 @@ private slots:
                      + "\n"
                        "Война и мир.fb2\t14\t"
                      + P("lib/") + "\n");
-        QCOMPARE(r.err, "Zip: File \"" + P("lib/broken.zip") + "\" is not a ZIP archive - Native error: 00014\n");
+        QCOMPARE(r.err,
+                 "orvane-cli list: Zip: File \"" + P("lib/broken.zip")
+                     + "\" is not a ZIP archive - Native error: 00014\n");
         QCOMPARE(Cli({"list", P("lib/a.zip")}).status, 0);
 
         // A folder with its subfolders: its books and archives, then those of each subfolder.
@@ -97,7 +99,8 @@ private slots:
 
         const TResult missing = Cli({"pack", P("lib/missing.fb2")});
         QCOMPARE(missing.status, 1);
-        QCOMPARE(missing.err, "Zip: Cannot open file \"" + P("lib/missing.fb2") + "\" - Native error: 00033\n");
+        QCOMPARE(missing.err,
+                 "orvane-cli pack: Zip: Cannot open file \"" + P("lib/missing.fb2") + "\" - Native error: 00033\n");
         QVERIFY(!QFile::exists(P("lib/missing.fb2.zip")));
     }
 

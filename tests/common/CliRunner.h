@@ -17,3 +17,5 @@ CliResult RunCli(const QStringList &args);
 CliResult RunCli(const QStringList &args, const QString &program);
 // ... and in the given environment (another home, XDG folders).
 CliResult RunCli(const QStringList &args, const QString &program, const QProcessEnvironment &env);
+// The orvane-cli of this build with `input` on its standard input, closed after it (a pipe).
+CliResult RunCliWithInput(const QStringList &args, const QByteArray &input);

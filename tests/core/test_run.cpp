@@ -650,7 +650,11 @@ private slots:
         QTest::newRow("target holds this very book") << "target holds it" << false << QList<int>{placed};
         QTest::newRow("archive holds this very book") << "archive holds it" << true << QList<int>{placed};
         QTest::newRow("bad file taken") << "bad taken" << false << QList<int>{notPlaced};
-        QTest::newRow("no bad-files folder") << "no bad folder" << false << QList<int>{notPlaced};
+        // The run makes the bad-files folder as it makes the output folder...
+        QTest::newRow("no bad-files folder") << "no bad folder" << false << QList<int>{invalid};
+        // ... unless something else has its name.
+        QTest::newRow("a file where the bad-files folder should be")
+            << "bad folder blocked" << false << QList<int>{notPlaced};
         QTest::newRow("a file where the target folder should be") << "folder blocked" << false << QList<int>{notPlaced};
         QTest::newRow("mixed, packed") << "mixed" << true << QList<int>{placed, invalid, notPlaced, placed};
         // Longer than a file system takes (255 bytes): said so, and the book stays.
@@ -723,6 +727,10 @@ private slots:
             add(QStringLiteral("x.fb2"), broken);
         } else if (scenario == QLatin1String("no bad folder")) {
             QDir(m_bad).removeRecursively();
+            add(QStringLiteral("x.fb2"), broken);
+        } else if (scenario == QLatin1String("bad folder blocked")) {
+            QDir(m_bad).removeRecursively();
+            PutFile(m_bad.chopped(1), "a file, not a folder");
             add(QStringLiteral("x.fb2"), broken);
         } else if (scenario == QLatin1String("folder blocked")) {
             PutFile(m_end + QStringLiteral("Т"), "a file, not a folder");

@@ -244,7 +244,7 @@ private slots:
 
         const QByteArray expected =
             QStringLiteral("/книги/a\\tb\\\\c.fb2\tplaced\t/out/Чехов\\nАнтон.fb2\n"
-                           "/in/books.zip/dir/x.fb2\tnot-placed\tФайл не перемещён в \"/out/x.fb2\": Файл существует\n")
+                           "/in/books.zip#dir/x.fb2\tnot-placed\tФайл не перемещён в \"/out/x.fb2\": Файл существует\n")
                 .toUtf8();
         QCOMPARE(RunReportData(report), expected);
 

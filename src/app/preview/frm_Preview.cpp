@@ -20,6 +20,16 @@
 
 namespace {
 
+// The folders the run will make, one line each: a user who typed a folder that is not there
+// learns it before the run.
+QString FoldersText(const QStringList &folders)
+{
+    QString text;
+    for (const QString &folder : folders)
+        text += QStringLiteral("\nБудет создана папка: ") + folder;
+    return text;
+}
+
 // The button's caption in full, whatever the desktop's font.
 void FitCaption(QPushButton *b) { b->setFixedWidth(qMax(75, b->fontMetrics().horizontalAdvance(b->text()) + 20)); }
 
@@ -158,7 +168,8 @@ void TfrmPreview::ShowSummary()
                               .arg(m_counts[int(TRowOutcome::Placed)])
                               .arg(m_counts[int(TRowOutcome::Invalid)])
                               .arg(m_counts[int(TRowOutcome::NotPlaced)])
-                        + (m_notice.isEmpty() ? QString() : QLatin1Char('\n') + m_notice));
+                        + (m_notice.isEmpty() ? QString() : QLatin1Char('\n') + m_notice)
+                        + FoldersText(m_newFolders));
 }
 
 void TfrmPreview::Plan()
@@ -190,7 +201,9 @@ void TfrmPreview::Plan()
     options.DryRun = true;
     TRunOnThread run(this, m_rows, m_setup, cb, options);
     m_run = &run;
+    m_newFolders.clear();
     run.Execute();
+    m_newFolders = FoldersToCreate(run.Report());
     if (run.Failure()) {
         m_error = run.Report().ErrorMessage;
         std::rethrow_exception(run.Failure());

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -70,6 +71,7 @@ private:
     bool m_cancelled = false;
     QString m_error;
     QString m_notice;  // said once for the run
+    QStringList m_newFolders;  // FoldersToCreate of the plan
     int m_closeWith = 0;  // a close asked for while planning, carried out when it stops
     int m_counts[5] = {};  // by outcome
 };

@@ -117,9 +117,12 @@ quint64 AppSettingsGeneration() { return g_generation; }
 
 void CreateDefaultFolders()
 {
-    const TAppSettings defaults = DefaultAppSettings();
-    QDir().mkpath(defaults.EndDir);
-    QDir().mkpath(defaults.BadDir);
+    // An installed copy's folders are in the user's documents: made when a run first writes
+    // there, not at every start.
+    if (!PortableCopy())
+        return;
+    QDir().mkpath(DefaultEndDir);
+    QDir().mkpath(DefaultBadDir);
 }
 
 TAppSettings DefaultAppSettings()
@@ -130,10 +133,10 @@ TAppSettings DefaultAppSettings()
     s.Sort = true;
     s.Convert = false;
     s.Archive = false;
-    s.EndDir = WorkDir + QStringLiteral("end/");
-    s.BadDir = WorkDir + QStringLiteral("bad/");
+    s.EndDir = DefaultEndDir;
+    s.BadDir = DefaultBadDir;
     s.SaveLog = false;
-    s.LogFile = UserDir + QStringLiteral("log.txt");
+    s.LogFile = StateDir + QStringLiteral("log.txt");
     s.ConvertType = 0;
     s.ZipLevel = 0;
     s.SortPattern = QStringLiteral("Алфавит\\Автор");

@@ -38,7 +38,8 @@ extern const TAppSettings &AppSettings;
 
 // The value of every key when it is absent; the folder defaults follow the current folders.
 TAppSettings DefaultAppSettings();
-// Creates the default output and bad-files folders (a run does not create the bad-files folder).
+// Creates the default output and bad-files folders of a portable copy beside it, as the window
+// does at start; an installed copy's are made by the first run that writes there.
 void CreateDefaultFolders();
 
 // Which keys a file holds: config.ini has all twenty, a settings template all but "ChangeInfo".

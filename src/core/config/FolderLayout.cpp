@@ -52,7 +52,35 @@ TUserEnvironment TUserEnvironment::FromProcess()
     }
     env.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     env.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    env.stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    env.documents = UserDocumentsDir(env.home, env.configHome);
     return env;
+}
+
+QString UserDocumentsDir(const QString &home, const QString &configHome)
+{
+    QFile file(XdgBase(configHome, home, QStringLiteral(".config/")) + QStringLiteral("user-dirs.dirs"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString folder;
+    while (!file.atEnd()) {
+        // XDG_DOCUMENTS_DIR="$HOME/Documents": the shell's quoting, as xdg-user-dirs writes it.
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QString key = QStringLiteral("XDG_DOCUMENTS_DIR=");
+        if (!line.startsWith(key))
+            continue;
+        QString value = line.mid(key.size());
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        value.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        if (value == QLatin1String("$HOME") || value.startsWith(QLatin1String("$HOME/")))
+            value = home + value.mid(5);
+        folder = value;  // the last line wins, as in the shell
+    }
+    if (!IsAbsolute(folder) || QDir::cleanPath(folder) == QDir::cleanPath(home))
+        return {};
+    return WithTrailingSlash(QDir::cleanPath(folder));
 }
 
 bool FolderIsWritable(const QString &folder)
@@ -94,7 +122,10 @@ TFolderLayout PortableFolders(const QString &appDir)
     l.dataDir = l.appDir;
     l.configDir = l.appDir;
     l.userDir = l.appDir;
+    l.stateDir = l.appDir;
     l.workDir = l.appDir + QStringLiteral("tmp/");
+    l.endDir = l.workDir + QStringLiteral("end/");
+    l.badDir = l.workDir + QStringLiteral("bad/");
     l.portable = true;
     return l;
 }
@@ -110,7 +141,12 @@ TFolderLayout PlanFolders(const QString &appDir, const TUserEnvironment &env)
     l.dataDir = data;
     l.configDir = XdgBase(env.configHome, env.home, QStringLiteral(".config/")) + kOwnFolder;
     l.userDir = XdgBase(env.dataHome, env.home, QStringLiteral(".local/share/")) + kOwnFolder;
-    l.workDir = l.userDir;
+    l.stateDir = XdgBase(env.stateHome, env.home, QStringLiteral(".local/state/")) + kOwnFolder;
+    const QString documents =
+        env.documents.isEmpty() ? WithTrailingSlash(env.home) + QStringLiteral("Documents/") : env.documents;
+    l.workDir = documents + QStringLiteral("Orvane/");
+    l.endDir = l.workDir;
+    l.badDir = l.workDir + QStringLiteral("bad/");
     l.portable = false;
     return l;
 }

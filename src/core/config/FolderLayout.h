@@ -2,12 +2,11 @@
 // Where a program in a given folder keeps the user's files and finds its own data.
 //
 // A copy whose data files (utils/) lie beside it in a folder the user can write is portable:
-// config.ini, the default output folders and the log stay beside the program, as on a stick or
-// in a build tree. Any other copy (an installed one above all, whose data lies in
-// ../share/orvane/) keeps config.ini in $XDG_CONFIG_HOME/orvane/ and the output folders and the
-// log in $XDG_DATA_HOME/orvane/. The data there is hidden, but an installed program creates its
-// default folders at every start, and it must not fill every user's home with visible folders
-// that most of them replace in the settings at once.
+// config.ini, the default output folders, the journals and the log stay beside the program, as
+// on a stick or in a build tree. Any other copy (an installed one above all, whose data lies in
+// ../share/orvane/) keeps config.ini in $XDG_CONFIG_HOME/orvane/, the journals and the log
+// (state) in $XDG_STATE_HOME/orvane/, and puts books where the user sees them: in "Orvane/" of
+// the documents folder, invalid ones in "Orvane/bad/", both made when a run first writes there.
 
 #include <QString>
 
@@ -16,16 +15,26 @@ struct TUserEnvironment {
     QString home;  // $HOME, or the home of the password database when unset or relative
     QString configHome;  // $XDG_CONFIG_HOME as set (may be empty or relative)
     QString dataHome;  // $XDG_DATA_HOME as set
+    QString stateHome;  // $XDG_STATE_HOME as set
+    QString documents;  // the documents folder of user-dirs.dirs; empty when it names none
 
     static TUserEnvironment FromProcess();
 };
+
+// The documents folder that `xdg-user-dir DOCUMENTS` gives: XDG_DOCUMENTS_DIR of
+// user-dirs.dirs in the config home ("$HOME/..." or an absolute path). Empty when the file or
+// the line is missing, or names the home folder itself (a desktop without that folder).
+QString UserDocumentsDir(const QString &home, const QString &configHome);
 
 struct TFolderLayout {
     QString appDir;  // folder of the executable
     QString dataDir;  // holds utils/ and help/: appDir, or appDir/../share/orvane/
     QString configDir;  // holds config.ini
-    QString userDir;  // the user's own files: the default log
-    QString workDir;  // base of the default output folders "end/" and "bad/"
+    QString userDir;  // the user's own files (settings templates)
+    QString stateDir;  // journals and the default log
+    QString workDir;  // base of the default output folders
+    QString endDir;  // the default output folder
+    QString badDir;  // the default bad-files folder
     bool portable = false;
 };
 

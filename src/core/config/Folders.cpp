@@ -2,6 +2,7 @@
 
 #include "FolderLayout.h"
 #include "files/DeleteFolderTree.h"
+#include "StateMigration.h"
 #include "files/Paths.h"
 
 #include <QCoreApplication>
@@ -15,16 +16,22 @@
 #include <unistd.h>
 
 namespace {
-QString g_appDir, g_configDir, g_userDir, g_tempDir, g_workDir, g_utilsDir, g_helpDir;
+QString g_appDir, g_configDir, g_userDir, g_stateDir, g_tempDir, g_workDir, g_utilsDir, g_helpDir, g_endDir, g_badDir;
+bool g_portable = false;
 }  // namespace
 
 const QString &AppDir = g_appDir;
 const QString &ConfigDir = g_configDir;
 const QString &UserDir = g_userDir;
+const QString &StateDir = g_stateDir;
 const QString &TempDir = g_tempDir;
 const QString &WorkDir = g_workDir;
 const QString &UtilsDir = g_utilsDir;
 const QString &HelpDir = g_helpDir;
+const QString &DefaultEndDir = g_endDir;
+const QString &DefaultBadDir = g_badDir;
+
+bool PortableCopy() { return g_portable; }
 
 QString ConfigIniPath() { return ConfigDir + QStringLiteral("config.ini"); }
 
@@ -33,10 +40,14 @@ void SetUpFolders(const TFolderLayout &layout, const QString &tempRoot)
     g_appDir = WithTrailingSlash(layout.appDir);
     g_configDir = WithTrailingSlash(layout.configDir);
     g_userDir = WithTrailingSlash(layout.userDir);
+    g_stateDir = WithTrailingSlash(layout.stateDir);
     g_tempDir = WithTrailingSlash(tempRoot) + QStringLiteral("orv/");
     g_workDir = WithTrailingSlash(layout.workDir);
     g_utilsDir = WithTrailingSlash(layout.dataDir) + QStringLiteral("utils/");
     g_helpDir = WithTrailingSlash(layout.dataDir) + QStringLiteral("help/");
+    g_endDir = WithTrailingSlash(layout.endDir);
+    g_badDir = WithTrailingSlash(layout.badDir);
+    g_portable = layout.portable;
 }
 
 void SetUpFolders(const QString &appDir, const QString &tempRoot) { SetUpFolders(PortableFolders(appDir), tempRoot); }
@@ -101,5 +112,6 @@ void SetUpFolders()
         for (qsizetype i = 1; i < dir.size(); ++i)
             if (dir[i] == '/')
                 ::mkdir(dir.left(i).constData(), 0700);
+        MoveEarlierState(layout);
     }
 }

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <unistd.h>
 
-QString JournalFolder() { return UserDir + QStringLiteral("journal/"); }
+QString JournalFolder() { return StateDir + QStringLiteral("journal/"); }
 
 namespace {
 

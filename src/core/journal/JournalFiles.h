@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-// UserDir + "journal/": the per-user data folder of the program (beside a portable copy).
+// StateDir + "journal/": the per-user state folder of the program (beside a portable copy).
 QString JournalFolder();
 
 struct TJournalFile {

@@ -24,8 +24,23 @@ QString Extension(const QString &path)
     return dot > slash ? path.mid(dot).toLower() : QString();
 }
 
-void AppendArchiveRows(const QString &fName, TZipArchive &zip, QList<TListEntry> &rows)
+}  // namespace
+
+TListEntry LooseFileRow(const QString &fName)
 {
+    TListEntry row;
+    const qsizetype slash = fName.lastIndexOf(QLatin1Char('/'));
+    row.FileName = fName.mid(slash + 1);
+    row.FileDir =
+        QDir::isAbsolutePath(fName) ? fName.left(slash + 1) : QFileInfo(fName).absolutePath() + QLatin1Char('/');
+    row.FileSize = QueryFileSize(fName);
+    row.InArchive = false;
+    return row;
+}
+
+QList<TListEntry> ArchiveBookRows(const QString &fName, TZipArchive &zip)
+{
+    QList<TListEntry> rows;
     struct TCloser {
         TZipArchive &zip;
         ~TCloser() { zip.CloseArchive(); }
@@ -45,20 +60,7 @@ void AppendArchiveRows(const QString &fName, TZipArchive &zip, QList<TListEntry>
         row.EntryIndex = item.EntryIndex;
         rows.append(row);
     }
-}
-
-}  // namespace
-
-TListEntry LooseFileRow(const QString &fName)
-{
-    TListEntry row;
-    const qsizetype slash = fName.lastIndexOf(QLatin1Char('/'));
-    row.FileName = fName.mid(slash + 1);
-    row.FileDir =
-        QDir::isAbsolutePath(fName) ? fName.left(slash + 1) : QFileInfo(fName).absolutePath() + QLatin1Char('/');
-    row.FileSize = QueryFileSize(fName);
-    row.InArchive = false;
-    return row;
+    return rows;
 }
 
 QList<TListEntry> BookSourceRows(const QString &fName, TZipArchive &zip)
@@ -68,7 +70,7 @@ QList<TListEntry> BookSourceRows(const QString &fName, TZipArchive &zip)
     if (ext == QLatin1String(".fb2"))
         rows.append(LooseFileRow(fName));
     if (ext == QLatin1String(".zip"))
-        AppendArchiveRows(fName, zip, rows);
+        rows = ArchiveBookRows(fName, zip);
     return rows;
 }
 
@@ -140,20 +142,6 @@ QStringList FolderBookFiles(const QString &folder, TUndecodedNames *undecoded)
     for (const QString &name : dir.entryList())
         paths.append(base + name);
     return paths;
-}
-
-QString SourcePathProblem(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return QString();
-    switch (errno) {
-    case ELOOP: return QStringLiteral("ссылки ведут по кругу");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("папка или файл не найдены");
-    case EACCES: return QStringLiteral("нет доступа");
-    default: return QString::fromLocal8Bit(std::strerror(errno));
-    }
 }
 
 qint64 QueryFileSize(const QString &path)

@@ -20,6 +20,8 @@ QList<TListEntry> BookSourceRows(const QString &fName, TZipArchive &zip);
 
 // The row of a loose file: its name, its folder made absolute, its size (0 when there is no file).
 TListEntry LooseFileRow(const QString &fName);
+// The rows of an archive's ".fb2" entries, as BookSourceRows gives them for a ".zip".
+QList<TListEntry> ArchiveBookRows(const QString &fName, TZipArchive &zip);
 
 // True when the path's extension makes it a ".fb2" file or a ".zip" archive for BookSourceRows.
 bool IsBookSource(const QString &path);
@@ -50,10 +52,6 @@ QString UndecodedNameText(const TUndecodedName &name);
 // The ".fb2" files of a folder, not of its subfolders, as full paths sorted by name. Files of
 // that extension whose names do not decode go to `undecoded` when it is given.
 QStringList FolderBookFiles(const QString &folder, TUndecodedNames *undecoded = nullptr);
-
-// Why a path named on the command line gives nothing at all, in Russian: not there, or links
-// that lead round in a circle; empty when something is there.
-QString SourcePathProblem(const QString &path);
 
 // Size of a file in bytes; 0 when there is none.
 qint64 QueryFileSize(const QString &path);

@@ -1,8 +1,7 @@
 #include "list/ListedSources.h"
 
 #include "globals/Errors.h"
-#include "list/BookSources.h"
-#include "list/FolderTree.h"
+#include "list/BookInputs.h"
 #include "zip/ZipArchive.h"
 
 TListedSources ListBookSources(const QStringList &paths, bool tree)
@@ -10,28 +9,17 @@ TListedSources ListBookSources(const QStringList &paths, bool tree)
     TListedSources listed;
     TZipArchive zip;
     for (const QString &path : paths) {
-        TUndecodedNames undecoded;
-        const QStringList sources = PathBookSources(path, tree, &undecoded);
-        // Told first: they were met while the folder was read.
-        for (const TUndecodedName &name : undecoded) {
-            TSourceFailure failure;
-            failure.Row.Entry = LooseFileRow(name.Path);
-            failure.Row.Outcome = TRowOutcome::Error;
-            failure.Row.Message = UndecodedNameReason(name);
-            failure.RowsBefore = int(listed.Rows.size());
-            listed.Failures.append(failure);
+        QList<TSourceFailure> failures;
+        const int before = int(listed.Rows.size());
+        try {
+            for (const TBookInput &book : PathBookInputs(path, zip, tree, failures))
+                listed.Rows.append(book.Entry);
+        } catch (const EOrvane &e) {
+            listed.Missing.append(e.Message());
         }
-        for (const QString &source : sources) {
-            try {
-                listed.Rows += BookSourceRows(source, zip);
-            } catch (const EOrvane &e) {
-                TSourceFailure failure;
-                failure.Row.Entry = LooseFileRow(source);
-                failure.Row.Outcome = TRowOutcome::Error;
-                failure.Row.Message = e.Message();
-                failure.RowsBefore = int(listed.Rows.size());
-                listed.Failures.append(failure);
-            }
+        for (TSourceFailure &failure : failures) {
+            failure.RowsBefore += before;
+            listed.Failures.append(failure);
         }
     }
     return listed;

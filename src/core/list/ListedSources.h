@@ -20,9 +20,10 @@ struct TSourceFailure {
 struct TListedSources {
     QList<TListEntry> Rows;
     QList<TSourceFailure> Failures;  // in the order of the paths
+    QStringList Missing;  // why each path that gives no book at all (not there, no book) gives none
 };
 
-// The rows of each path in turn, as PathBookSources and BookSourceRows give them.
+// The rows of each path in turn, as PathBookInputs gives them.
 TListedSources ListBookSources(const QStringList &paths, bool tree = false);
 
 // The report of a run over the listed rows, with each failure at its place: before the row

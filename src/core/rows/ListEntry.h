@@ -13,3 +13,10 @@ struct TListEntry {
     QString StoredPath;  // archive entry: its folder inside the archive ("a/b/"), empty at the top
     qsizetype EntryIndex = -1;  // archive entry: its place in the directory (names may repeat)
 };
+
+// An archive entry as the command line and the reports name it: the archive, "#", the entry's
+// folder in the archive and its name.
+inline QString ArchiveEntryName(const TListEntry &entry)
+{
+    return entry.ArchivePath + u'#' + entry.StoredPath + entry.FileName;
+}

@@ -21,7 +21,7 @@ QString RowSource(const TListEntry &entry)
 {
     if (entry.ArchivePath.isEmpty())
         return entry.FileDir + entry.FileName;
-    return entry.ArchivePath + QLatin1Char('/') + entry.StoredPath + entry.FileName;
+    return ArchiveEntryName(entry);
 }
 
 QString OutcomeWord(TRowOutcome outcome)

@@ -40,8 +40,8 @@ struct TRunReport {
 QString NotReachedCancelled();
 QString NotReachedAfterError();
 
-// The row as the user named it: the loose file, or the archive, the entry's folder in it and
-// its name.
+// The row as the user named it: the loose file, or the archive, "#", the entry's folder in it
+// and its name (as the command line names an entry).
 QString RowSource(const TListEntry &entry);
 
 // The words of the command line for each outcome: placed, invalid, not-placed, error, not-reached.

@@ -10,6 +10,7 @@
 #include "validate/ValidateBook.h"
 
 #include <QSet>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -60,6 +61,27 @@ QString PlanRowDetail(const TRowReport &row)
     if (row.Outcome == TRowOutcome::Invalid && !row.OutputPath.isEmpty())
         return RowReportDetail(row) + QStringLiteral(" → ") + row.OutputPath;
     return RowReportDetail(row);
+}
+
+QString RunFoldersText(const TRunReport &report)
+{
+    QString text;
+    if (!report.OutputDir.isEmpty())
+        text += QStringLiteral("Папка для книг: ") + report.OutputDir + u'\n';
+    if (report.Count(TRowOutcome::Invalid))
+        text += QStringLiteral("Папка для плохих файлов: ") + report.BadDir + u'\n';
+    return text;
+}
+
+QStringList FoldersToCreate(const TRunReport &plan)
+{
+    QStringList folders;
+    const auto missing = [](const QString &folder) { return !folder.isEmpty() && !QFileInfo(folder).isDir(); };
+    if (plan.Count(TRowOutcome::Placed) && missing(plan.OutputDir))
+        folders << plan.OutputDir;
+    if (plan.Count(TRowOutcome::Invalid) && missing(plan.BadDir) && !folders.contains(plan.BadDir))
+        folders << plan.BadDir;
+    return folders;
 }
 
 QByteArray RunReportData(const TRunReport &report)

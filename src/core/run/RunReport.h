@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct TAppSettings;
 // What a run with these settings says once: with packing on, books converted to EPUB are placed
@@ -20,6 +21,14 @@ QString PlanRowDetail(const TRowReport &row);
 // What the report says of a row on one line: a placed book's file; otherwise the reason (for an
 // invalid book the validator's reason with its line and column, for an error its first line).
 QString RowReportDetail(const TRowReport &row);
+
+// The end of a run's summary, where its books went: a line "Папка для книг: " and the output
+// folder (when one is set), and "Папка для плохих файлов: " and that folder when a book went
+// there; each line ends in LF.
+QString RunFoldersText(const TRunReport &report);
+// The folders a run of this plan (a dry run's report) creates because they are not there yet:
+// the output folder when a book would be placed, the bad-files folder when one would go there.
+QStringList FoldersToCreate(const TRunReport &plan);
 
 // The report as a text file: one line per row, "source TAB outcome word TAB detail", UTF-8,
 // lines ended by LF. Each field as FieldText writes it, so that every row stays one line of three

@@ -198,9 +198,8 @@ struct TRunSession::TRowWalk {
     }
 
     // Moves the working file (an archive entry: writes it) to `to`, or marks the row not placed.
-    // The dry run only looks; a folder the run would not have made (the bad-files folder) fails
-    // it as it fails the move.
-    bool place(TRowReport &r, const TRunSettings &s, const QString &to, bool folderMade = true)
+    // The dry run only looks.
+    bool place(TRowReport &r, const TRunSettings &s, const QString &to)
     {
         if (const QString why = fromMemory ? QString() : NotPlainFileText(r.WorkingPath); !why.isEmpty()) {
             notPlaced(r, s, r.WorkingPath, notMovedText(to, why));
@@ -208,7 +207,7 @@ struct TRunSession::TRowWalk {
         }
         int e = QDir::isRelativePath(to) ? ENOENT : 0;  // an unset bad-files folder
         if (!e && dry())
-            e = taken(to) ? EEXIST : !folderMade && !QFileInfo(QFileInfo(to).path()).isDir() ? ENOENT : 0;
+            e = taken(to) ? EEXIST : 0;
         else if (!e)
             e = fromMemory ? write(r, to) : move(r, r.WorkingPath, to);
         if (e == EEXIST && !planned.contains(to) && copyAt(r, to))
@@ -256,6 +255,21 @@ struct TRunSession::TRowWalk {
         return true;
     }
 
+    // The bad-files folder is made when the first invalid book goes there, as the output folder
+    // is made for the first book placed.
+    bool placeBad(TRowReport &r, const TRunSettings &s, const QString &bad)
+    {
+        if (!dry() && !QDir::isRelativePath(s.BadDir)) {
+            if (TRunJournal *j = journal())
+                j->MakingFolders(s.BadDir);
+            if (const int e = MakeFolders(s.BadDir)) {
+                notPlaced(r, s, r.WorkingPath, notMovedText(bad, e));
+                return false;
+            }
+        }
+        return place(r, s, bad);
+    }
+
     void invalid(TRowReport &r, const TRunSettings &s, const QString &error)
     {
         const QString bad = BadFilePath(s.BadDir, r.Entry);
@@ -263,7 +277,7 @@ struct TRunSession::TRowWalk {
         if (!dry() && !QDir::isRelativePath(s.BadDir))
             leftovers.Clear(s.BadDir, false, extractDir);
         // A bad file an earlier run put there is in its place already.
-        if (!sameFile(r.WorkingPath, bad) && !place(r, s, bad, false)) {
+        if (!sameFile(r.WorkingPath, bad) && !placeBad(r, s, bad)) {
             // One entry for the row: why it stays where it is, then why it is bad.
             if (s.SaveLog && log.size() > logged)
                 log.last() = RunLogEntry(r.Entry.FileName, r.Message + error);
