@@ -34,10 +34,29 @@ endforeach()
 add_custom_target(orvane_man ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# Who builds the package signs it: the packager's name and e-mail as Debian's tools take them
+# (DEBFULLNAME, DEBEMAIL), or -DORVANE_PACKAGER="Name <address>". The project names no address
+# of its own.
+if(NOT ORVANE_PACKAGER AND DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(ORVANE_PACKAGER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+
+# The licence in Debian's machine-readable form and the changes, NEWS, as the changelog of a
+# native package; with a packager, in Debian's changelog format, signed by the packager.
+set(ORVANE_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog)
+add_custom_command(OUTPUT ${ORVANE_CHANGELOG}.gz
+  COMMAND ${CMAKE_COMMAND} -DNEWS=${CMAKE_SOURCE_DIR}/NEWS -DOUT=${ORVANE_CHANGELOG}
+          "-DPACKAGER=${ORVANE_PACKAGER}" -P ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  COMMAND ${GZIP_PROGRAM} -9nf ${ORVANE_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/NEWS ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  COMMENT "Writing the changelog")
+add_custom_target(orvane_changelog ALL DEPENDS ${ORVANE_CHANGELOG}.gz)
+install(FILES ${ORVANE_DIST_DIR}/copyright ${ORVANE_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvane)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Orvane developers <orvane@example.org>")
+set(CPACK_PACKAGE_CONTACT "${ORVANE_PACKAGER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check, rename, sort and convert FictionBook 2 books")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvane gathers FictionBook 2 books (FB2 files, often one per ZIP archive)
 into a list, shows the description of the selected book, and in one run validates the ticked
@@ -46,12 +65,11 @@ them to text, HTML or RTF and packs them into ZIP archives. Its user interface i
 
 The package holds the desktop program orvane and the command-line program orvane-cli.")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://orvane.example.org/)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The libraries from the binaries; the Russian texts of Qt's own dialogs are data, not linked.
+# The libraries from the binaries. The Russian texts of Qt's own dialogs are data, not linked:
+# without them the dialogs speak English, so they are recommended, not required.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, shared-mime-info")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, hicolor-icon-theme, shared-mime-info")
 include(CPack)

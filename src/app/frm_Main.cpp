@@ -421,7 +421,9 @@ void TorvMain::ExitApp() { close(); }
 void TorvMain::TimerTimer()
 {
     Timer->stop();
-    Updater->AppUpdater();
+    // Switched off (an installed copy's default): no request leaves the machine.
+    if (AppSettings.CheckUpdates)
+        Updater->AppUpdater();
 }
 
 // ---------------------------------------------------------------- settings

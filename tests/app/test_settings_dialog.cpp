@@ -41,9 +41,9 @@
 namespace {
 
 const QStringList kDialogKeys = {
-    "Valid",        "Rename",    "Sort",        "Convert",   "Archive",     "EndDir",        "BadDir",
-    "SaveLog",      "LogFile",   "ConvertType", "ZipLevel",  "SortPattern", "NamePattern",   "TranslitDir",
-    "TranslitName", "GenreFull", "LastName",    "FirstName", "MiddleName",  "PControlIndex", "ChangeInfo"};
+    "Valid",    "Rename",      "Sort",       "Convert",       "Archive",     "EndDir",      "BadDir",       "SaveLog",
+    "LogFile",  "ConvertType", "ZipLevel",   "SortPattern",   "NamePattern", "TranslitDir", "TranslitName", "GenreFull",
+    "LastName", "FirstName",   "MiddleName", "PControlIndex", "ChangeInfo",  "CheckUpdates"};
 
 void ShowAll(TfrmSetting &dlg, const TAppSettings &s)
 {
@@ -255,6 +255,10 @@ private slots:
                                     << "0"
                                     << "chkInfoChange"
                                     << "0";
+        QTest::newRow("CheckUpdates") << "CheckUpdates"
+                                      << "1"
+                                      << "chkCheckUpdates"
+                                      << "1";
     }
 
     void everyKeyShowsInItsControl()
@@ -468,7 +472,8 @@ private slots:
         });
         dlg.tabGeneral->btnLoadSetting->click();
         TAppSettings expected = ChangedSettings();
-        expected.ChangeInfo = true;  // a template never changes it
+        expected.ChangeInfo = true;  // a template never changes these two
+        expected.CheckUpdates = DefaultAppSettings().CheckUpdates;
         QCOMPARE(SettingsFields(dlg.ControlSettings()), SettingsFields(expected));
         QVERIFY(!QFile::exists(m_folders->Config()));  // only OK writes config.ini
     }

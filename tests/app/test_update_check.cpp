@@ -1,7 +1,9 @@
 #include "GuiTestFolders.h"
 #include "ModalAnswer.h"
 #include "UpdateCheck.h"
+#include "config/IniFile.h"
 #include "config/Version.h"
+#include "frm_Main.h"
 
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -158,6 +160,42 @@ private slots:
             QVERIFY(file.size() > 0 && file.size() <= 8 * 1024);
         else
             QCOMPARE(file.readAll(), body);
+    }
+
+    // The check at start follows "Проверять обновления при запуске": switched off (an installed
+    // copy's default), no request leaves the machine; the menu's check still asks.
+    void checkAtStartFollowsTheSetting_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void checkAtStartFollowsTheSetting()
+    {
+        QFETCH(bool, on);
+        TIniFile(m_folders->Config()).WriteBool(QStringLiteral("AUTO"), QStringLiteral("CheckUpdates"), on);
+        TUpdateServer server(200, AppVersion.toLatin1() + '|');
+        TorvMain w;
+        delete w.Updater;
+        w.Updater = new TUpdateCheck(&w, server.Url(), QUrl(QStringLiteral("http://127.0.0.1:1/")));
+        TShowWatch watch([](QWidget *shown) {
+            if (auto *box = qobject_cast<QMessageBox *>(shown))
+                QTimer::singleShot(0, box, [box] { box->reject(); });
+        });
+        QSignalSpy done(w.Updater, &TUpdateCheck::finished);
+        QSignalSpy fired(w.Timer, &QTimer::timeout);
+        w.Timer->start(0);
+        QVERIFY(fired.wait(10000));
+        QCOMPARE(w.Updater->Busy(), on);
+        if (on)
+            QVERIFY(done.count() || done.wait(30000));
+        QCOMPARE(server.Requests(), on ? 1 : 0);
+        QVERIFY(!w.Timer->isActive());  // once per start
+
+        w.GetUpdate();  // asked for: always
+        QVERIFY(done.count() > (on ? 1 : 0) || done.wait(30000));
+        QCOMPARE(server.Requests(), on ? 2 : 1);
+        TIniFile(m_folders->Config()).WriteBool(QStringLiteral("AUTO"), QStringLiteral("CheckUpdates"), true);
     }
 
     void silentWithoutServer()

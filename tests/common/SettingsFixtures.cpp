@@ -10,6 +10,7 @@ TAppSettings ChangedSettings()
     s.SortPattern = QStringLiteral("Жанр\\Серия"), s.NamePattern = QStringLiteral("Номер. %tit");
     s.TranslitDir = true, s.TranslitName = true, s.GenreFull = false;
     s.LastName = false, s.FirstName = false, s.MiddleName = true, s.ChangeInfo = false;
+    s.CheckUpdates = true;
     return s;
 }
 
@@ -35,5 +36,6 @@ QStringList SettingsFields(const TAppSettings &s)
             b(s.LastName),
             b(s.FirstName),
             b(s.MiddleName),
-            b(s.ChangeInfo)};
+            b(s.ChangeInfo),
+            b(s.CheckUpdates)};
 }

@@ -41,6 +41,7 @@ void CompareSettings(const TAppSettings &a, const TAppSettings &b)
     QCOMPARE(a.FirstName, b.FirstName);
     QCOMPARE(a.MiddleName, b.MiddleName);
     QCOMPARE(a.ChangeInfo, b.ChangeInfo);
+    QCOMPARE(a.CheckUpdates, b.CheckUpdates);
 }
 }  // namespace
 
@@ -207,9 +208,10 @@ private slots:
                  (QStringList{"Valid", "Rename", "Sort", "Convert", "Archive", "EndDir", "BadDir", "SaveLog", "LogFile",
                               "ConvertType", "ZipLevel", "SortPattern", "NamePattern", "TranslitDir", "TranslitName",
                               "GenreFull", "LastName", "FirstName", "MiddleName"}));
-        // Read back as a template, ChangeInfo keeps its default.
+        // Read back as a template, ChangeInfo and CheckUpdates keep their defaults.
         TAppSettings expected = ChangedSettings();
         expected.ChangeInfo = true;
+        expected.CheckUpdates = DefaultAppSettings().CheckUpdates;
         CompareSettings(ReadAppSettings(TIniFile(path), ESettingsKeys::Template), expected);
     }
 
@@ -236,7 +238,7 @@ private slots:
                  (QStringList{"Valid",       "Rename",        "Sort",         "Convert",     "Archive",  "EndDir",
                               "BadDir",      "SaveLog",       "LogFile",      "ConvertType", "ZipLevel", "SortPattern",
                               "NamePattern", "TranslitDir",   "TranslitName", "GenreFull",   "LastName", "FirstName",
-                              "MiddleName",  "PControlIndex", "ChangeInfo"}));
+                              "MiddleName",  "PControlIndex", "ChangeInfo",   "CheckUpdates"}));
         QStringList problems;
         QCOMPARE(ReadSettingsPage(TIniFile(ConfigPath()), problems), 3);
         CompareSettings(ReadAppSettingsChecked(TIniFile(ConfigPath()), ESettingsKeys::Config, problems),

@@ -3,9 +3,9 @@
 # the files, the desktop entry, AppStream metadata, manual pages and bash completion pass their
 # validators, and the installed orvane-cli finds its data in share/orvane/ and keeps the user's
 # settings in the XDG folders.
-# Usage: test_installed_layout.sh BUILD_DIR SOURCE_DIR APP_ID VERSION
+# Usage: test_installed_layout.sh BUILD_DIR SOURCE_DIR APP_ID VERSION HARDENED(ON|OFF)
 set -euo pipefail
-build=$1 source=$2 id=$3 version=$4
+build=$1 source=$2 id=$3 version=$4 hardened=${5:-OFF}
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -19,11 +19,46 @@ for f in bin/orvane bin/orvane-cli \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
          share/man/man1/orvane.1.gz share/man/man1/orvane-cli.1.gz \
-         share/bash-completion/completions/orvane-cli; do
+         share/bash-completion/completions/orvane-cli \
+         share/doc/orvane/copyright share/doc/orvane/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ ! -e "$prefix/share/orvane/utils/.keep" ] || fail "share/orvane/utils/.keep installed"
 echo "ok   files in place"
+
+# The licence: its full text at the top of the source, named in the metadata and in Debian's
+# machine-readable copyright file; the changes as a changelog; one version in three parts
+# everywhere; no address that does not exist.
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$source/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the text of the GPL 3"
+fi
+head -n 1 "$prefix/share/doc/orvane/copyright" \
+  | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "copyright is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$prefix/share/doc/orvane/copyright" || fail "copyright names another licence"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/$id.metainfo.xml" \
+  || fail "metadata without the project's licence"
+zcat "$prefix/share/doc/orvane/changelog.gz" | grep -q "$version" || fail "changelog does not name version $version"
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version $version is not in three parts"
+[ "$("$prefix/bin/orvane-cli" --version)" = "orvane-cli $version" ] || fail "orvane-cli --version"
+[ "$(env -i DISPLAY= WAYLAND_DISPLAY= "$prefix/bin/orvane" --version)" = "orvane $version" ] || fail "orvane --version"
+env -i "$prefix/bin/orvane" --help | grep -q '^Usage: orvane ' || fail "orvane --help"
+made_up=$(grep -rIl 'example\.\(org\|com\|net\)' "$prefix/share" | grep -v "/man/" || true)
+[ -z "$made_up" ] || fail "made-up addresses in: $made_up"
+echo "ok   licence, changelog, version, no made-up addresses"
+
+# The hardening of Debian's packages, where the build has it on.
+if [ "$hardened" = ON ]; then
+  for program in orvane orvane-cli; do
+    elf=$prefix/bin/$program
+    readelf -h "$elf" | grep -q 'Type:[[:space:]]*DYN' || fail "$program is no position-independent executable"
+    readelf -lW "$elf" | grep -q GNU_RELRO || fail "$program without RELRO"
+    readelf -dW "$elf" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program not bound at start (-z now)"
+    readelf --dyn-syms -W "$elf" | grep -q __stack_chk_fail || fail "$program without stack protector"
+    readelf --dyn-syms -W "$elf" | grep -q '__[a-z]*_chk' || fail "$program without fortified calls"
+  done
+  echo "ok   hardened executables"
+fi
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
@@ -52,10 +87,18 @@ complete_words() {
     printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' \
     _ "$prefix/share/bash-completion/completions/orvane-cli" "$@"
 }
-[ "$(complete_words orvane-cli '')" = "--config --help convert extract info journal list names pack run undo validate " ] \
-  || fail "completion of verbs: $(complete_words orvane-cli '')"
-[ "$(complete_words orvane-cli run --)" = "--config --dry-run --help --jobs --journal-dir --report " ] || fail "completion of run's options"
-[ "$(complete_words orvane-cli convert --to '')" = "html rtf txt " ] || fail "completion of formats"
+# Verbs first; the options only when asked for.
+expect_completion() {
+  local want=$1; shift
+  [ "$(complete_words "$@")" = "$want" ] || fail "completion of '$*': $(complete_words "$@")"
+}
+expect_completion "convert extract info journal list names pack run undo validate " orvane-cli ''
+expect_completion "--config --help --version " orvane-cli -
+expect_completion "--config --dry-run --help --jobs --journal-dir --null --recursive --report " orvane-cli run --
+expect_completion "--config --help --null --recursive " orvane-cli list --
+expect_completion "- -0 -r " orvane-cli list -
+expect_completion "html rtf txt " orvane-cli convert --to ''
+expect_completion "- " orvane-cli run --report -
 echo "ok   bash completion"
 
 # The installed command line: the schema from share/orvane/, the settings of the user's own

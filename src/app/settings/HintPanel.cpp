@@ -38,6 +38,9 @@ QString SettingHint(const QString &controlName)
         {QStringLiteral("lblPatternB"), QStringLiteral("Редактирование порядка сортировки файлов")},
         {QStringLiteral("lblOtherA"), QStringLiteral("fb2 книги будут преобразованы в выбранный формат")},
         {QStringLiteral("lblOtherB"), QStringLiteral("Уровень сжатия файлов в zip архивах")},
+        {QStringLiteral("chkCheckUpdates"),
+         QStringLiteral("Через 10 секунд после запуска спросить сайт программы о новой версии. "
+                        "Установленную из пакета программу обновляет менеджер пакетов")},
     };
     return hints.value(controlName);
 }

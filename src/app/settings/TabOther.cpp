@@ -2,6 +2,7 @@
 
 #include "Help.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -42,6 +43,9 @@ TTabOther::TTabOther(QWidget *parent)
                             QStringLiteral("Без сжатия")},
                            this);
     AddRow(lblOtherB, cbZipLevel);
+    chkCheckUpdates =
+        CheckBox(QStringLiteral("chkCheckUpdates"), QStringLiteral("Проверять обновления при запуске"), this);
+    Body()->addWidget(chkCheckUpdates);
     Body()->addStretch(1);
     for (QComboBox *combo : {cbConvertType, cbZipLevel})
         connect(combo, &QComboBox::currentTextChanged, this, &TSettingPage::Changed);
@@ -51,10 +55,12 @@ void TTabOther::Load(const TAppSettings &settings)
 {
     ShowIndex(cbConvertType, settings.ConvertType);
     ShowIndex(cbZipLevel, settings.ZipLevel);
+    chkCheckUpdates->setChecked(settings.CheckUpdates);
 }
 
 void TTabOther::Store(TAppSettings &settings) const
 {
     settings.ConvertType = ComboItemIndex(cbConvertType);
     settings.ZipLevel = ComboItemIndex(cbZipLevel);
+    settings.CheckUpdates = chkCheckUpdates->isChecked();
 }

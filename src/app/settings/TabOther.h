@@ -1,9 +1,11 @@
 #pragma once
-// Page "Прочие": the format of the conversion and the compression of packed books. Each list
-// also takes typed text; text that matches none of its items is stored as -1.
+// Page "Прочие": the format of the conversion and the compression of packed books (each list
+// also takes typed text; text that matches none of its items is stored as -1), and whether the
+// program asks its site for a new version at start.
 
 #include "SettingPage.h"
 
+class QCheckBox;
 class QComboBox;
 
 class TTabOther : public TSettingPage {
@@ -15,6 +17,7 @@ public:
 
     QLabel *lblOtherA, *lblOtherB;
     QComboBox *cbConvertType, *cbZipLevel;
+    QCheckBox *chkCheckUpdates;
 };
 
 // The item a list's text names (letters in any case), or -1 when it names none.

@@ -18,7 +18,8 @@ struct TKey {
     int low = INT_MIN, high = INT_MAX;  // the values a number key can take
 };
 
-// In the order in which templates write them; "ChangeInfo" is last and not in templates.
+// In the order in which templates write them; "ChangeInfo" and "CheckUpdates" come last and are
+// not in templates.
 const TKey kKeys[] = {
     {"Valid", &TAppSettings::Valid},
     {"Rename", &TAppSettings::Rename},
@@ -40,12 +41,14 @@ const TKey kKeys[] = {
     {"FirstName", &TAppSettings::FirstName},
     {"MiddleName", &TAppSettings::MiddleName},
     {"ChangeInfo", &TAppSettings::ChangeInfo},
+    {"CheckUpdates", &TAppSettings::CheckUpdates},
 };
+constexpr qsizetype kDialogOnlyKeys = 2;
 
 qsizetype KeyCount(ESettingsKeys keys)
 {
     const qsizetype all = std::size(kKeys);
-    return keys == ESettingsKeys::Template ? all - 1 : all;
+    return keys == ESettingsKeys::Template ? all - kDialogOnlyKeys : all;
 }
 
 // The settings dialog's page, written between the template keys and "ChangeInfo".
@@ -148,6 +151,9 @@ TAppSettings DefaultAppSettings()
     s.FirstName = true;
     s.MiddleName = false;
     s.ChangeInfo = true;
+    // A portable copy has no package manager to bring its updates; an installed one asks nobody
+    // unless the user says so.
+    s.CheckUpdates = PortableCopy();
     return s;
 }
 

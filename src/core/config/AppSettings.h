@@ -32,6 +32,7 @@ struct TAppSettings {
     // Run journals kept: after a run that ended well the older ones go. Read from config.ini's
     // "JournalsKept" when set there; not one of the dialog's keys.
     int JournalsKept = 20;
+    bool CheckUpdates = false;  // ask the program's site for a new version at start
 };
 
 extern const TAppSettings &AppSettings;
@@ -42,7 +43,8 @@ TAppSettings DefaultAppSettings();
 // does at start; an installed copy's are made by the first run that writes there.
 void CreateDefaultFolders();
 
-// Which keys a file holds: config.ini has all twenty, a settings template all but "ChangeInfo".
+// Which keys a file holds: config.ini has all, a settings template all but "ChangeInfo" and
+// "CheckUpdates".
 enum class ESettingsKeys { Config, Template };
 
 // Reads the keys of section "AUTO", each with its default when absent.
@@ -62,8 +64,8 @@ TAppSettings ReadAppSettingsChecked(const TIniFile &ini, ESettingsKeys keys, QSt
 // The settings dialog's page "PControlIndex" (0 to 3; 0 when absent or out of range, said in
 // `problems`). It is not a processing setting and not in templates.
 int ReadSettingsPage(const TIniFile &ini, QStringList &problems);
-// The settings dialog's OK: the template keys, "PControlIndex", then "ChangeInfo", in this order;
-// stops with EOrvane at the first key that cannot be written.
+// The settings dialog's OK: the template keys, "PControlIndex", then "ChangeInfo" and
+// "CheckUpdates", in this order; stops with EOrvane at the first key that cannot be written.
 void WriteDialogSettings(const TIniFile &ini, const TAppSettings &settings, int page);
 
 // Reloads AppSettings from ConfigIniPath(), or from the given file; a missing key gives

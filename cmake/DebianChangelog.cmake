@@ -1,0 +1,33 @@
+# Writes NEWS as a Debian changelog: each "Orvane VERSION (YYYY-MM-DD)" heading becomes an entry,
+# each "- " item a "  * " line, signed by PACKAGER on that day. Without a packager, NEWS as it is.
+# Usage: cmake -DNEWS=path -DOUT=path -DPACKAGER="Name <address>" -P DebianChangelog.cmake
+file(STRINGS ${NEWS} lines ENCODING UTF-8)
+if(NOT PACKAGER)
+  file(READ ${NEWS} text)
+  file(WRITE ${OUT} "${text}")
+  return()
+endif()
+
+set(out "")
+set(open_entry "")
+macro(close_entry)
+  if(open_entry)
+    string(APPEND out "\n -- ${PACKAGER}  ${open_entry}\n\n")
+  endif()
+endmacro()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Orvane ([^ ]+) \\(([0-9-]+)\\)$")
+    close_entry()
+    set(version ${CMAKE_MATCH_1})
+    execute_process(COMMAND date -u -R -d "${CMAKE_MATCH_2} 12:00" OUTPUT_VARIABLE open_entry
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(APPEND out "orvane (${version}) unstable; urgency=medium\n\n")
+  elseif(line MATCHES "^- (.*)$")
+    string(APPEND out "  * ${CMAKE_MATCH_1}\n")
+  elseif(line MATCHES "^  +(.*)$")
+    string(APPEND out "    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+close_entry()
+string(REGEX REPLACE "\n+$" "\n" out "${out}")
+file(WRITE ${OUT} "${out}")
