@@ -1,8 +1,10 @@
 #include "AppErrors.h"
 
+#include "CloseOnSignal.h"
 #include "globals/Errors.h"
 
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -15,6 +17,12 @@ QString ErrorBoxText(const QString &message)
 
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
+    if (ClosingOnSignal()) {
+        // A box would hold the end of the session up: the text goes where a log-out keeps it.
+        std::fputs(qPrintable(QStringLiteral("orvane: ") + ErrorBoxText(message) + u'\n'), stderr);
+        std::fflush(stderr);
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvane"), ErrorBoxText(message), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();

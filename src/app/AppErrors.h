@@ -10,7 +10,8 @@ class QWidget;
 // in a full stop or a character of a lower code (a space, a comma, a hyphen, a line break).
 QString ErrorBoxText(const QString &message);
 
-// Modal box captioned "Orvane", error icon, one OK button.
+// Modal box captioned "Orvane", error icon, one OK button; once a signal is closing the windows,
+// the text on standard error instead.
 void ShowErrorBox(QWidget *parent, const QString &message);
 
 // The text of the exception in flight; call only inside a catch block.

@@ -11,6 +11,7 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
+bool g_closing = false;
 
 // Only async-signal-safe work here: one byte to the event loop.
 void OnSignal(int)
@@ -20,6 +21,8 @@ void OnSignal(int)
 }
 
 }  // namespace
+
+bool ClosingOnSignal() { return g_closing; }
 
 void CloseWindowsOnSignal()
 {
@@ -31,6 +34,7 @@ void CloseWindowsOnSignal()
         while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
         }
         // Modal dialogs first, then the main window, whose close event saves and cleans up.
+        g_closing = true;
         QApplication::closeAllWindows();
     });
     struct sigaction action {};

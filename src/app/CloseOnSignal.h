@@ -5,3 +5,7 @@
 
 // Installs the handlers; call once, after the QApplication exists.
 void CloseWindowsOnSignal();
+
+// True once a signal is closing the windows: the session may be ending, and nobody may be there
+// to answer a box, so errors go to standard error instead (ShowErrorBox).
+bool ClosingOnSignal();

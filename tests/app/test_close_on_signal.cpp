@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 class TestCloseOnSignal : public QObject {
     Q_OBJECT
@@ -43,6 +45,44 @@ private slots:
         QTRY_VERIFY(!w.isVisible());
         QVERIFY(QFile::exists(m_folders->Config()));
         QVERIFY(!QFileInfo::exists(TempDir));
+    }
+
+    // The session ends (SIGTERM) where the settings cannot be saved (a read-only home; here a
+    // folder in config.ini's place): no box waits for an answer nobody gives; the error goes to
+    // standard error and the window closes.
+    void unsavedSettingsGoToStandardError()
+    {
+        QVERIFY(QDir().mkpath(m_folders->Config()));
+        // The box that says at start that the settings cannot be read is answered; a box
+        // after the signal is counted.
+        bool signalled = false;
+        QStringList boxes;
+        TShowWatch watch([&](QWidget *shown) {
+            if (auto *box = qobject_cast<QMessageBox *>(shown)) {
+                if (signalled)
+                    boxes << box->text();
+                QTimer::singleShot(0, box, &QMessageBox::accept);
+            }
+        });
+        TorvMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(50);
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(captured.handle(), STDERR_FILENO);
+        signalled = true;
+        ::raise(SIGTERM);
+        QTRY_VERIFY(!w.isVisible());
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QCOMPARE(boxes, QStringList());
+        captured.seek(0);
+        const QString err = QString::fromUtf8(captured.readAll());
+        QVERIFY2(err.contains(QStringLiteral("orvane: Unable to write to ") + m_folders->Config()), qPrintable(err));
     }
 };
 
