@@ -154,7 +154,8 @@ int runVerb(CliInvocation &inv)
     if (reportFile == QLatin1String("-")) {
         inv.out.flush();
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(RunReportData(WithSourceFailures(s, listed.Failures))) < 0 || !out.flush()) {
+        if (!out.open(stdout, QIODevice::WriteOnly)
+            || out.write(RunReportData(WithSourceFailures(s, listed.Failures))) < 0 || !out.flush()) {
             inv.Warn(QStringLiteral("the report cannot be written to standard output"));
             status = ExitUsage;
         }

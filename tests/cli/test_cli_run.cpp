@@ -131,14 +131,14 @@ private slots:
     void pathsThatGiveNothing_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder") << "missing" << QStringLiteral("папка или файл не найдены");
-        QTest::newRow("link loop") << "loop" << QStringLiteral("ссылки ведут по кругу");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << "missing" << QStringLiteral("Файл \"%1\" не найден");
+        QTest::newRow("link loop") << "loop" << QStringLiteral("Файл \"%1\" не прочитан: ссылки ведут по кругу");
     }
     void pathsThatGiveNothing()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, reason);
+        QFETCH(QString, message);
         settings();
         const QString bad = m_root->filePath(QStringLiteral("nothing"));
         if (kind == QLatin1String("loop")) {
@@ -147,7 +147,8 @@ private slots:
         }
         const CliResult r = run({bad, m_src + QStringLiteral("a.fb2")});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("orvane-cli run: %1: %2").arg(bad, reason)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("orvane-cli run: ") + message.arg(bad) + u'\n'), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("ошибок: 0\n")), qPrintable(r.err));
         QVERIFY(QFile::exists(m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2")));
     }
 
@@ -243,7 +244,7 @@ private slots:
         const QMap<QString, QByteArray> before = ContentsBelow(m_src);
         const CliResult r = run(args);
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.endsWith(QStringLiteral("Обработано: 2, не прошли проверку: 0, не размещены: 0, ошибок: 1\n")),
+        QVERIFY2(r.err.contains(QStringLiteral("Обработано: 2, не прошли проверку: 0, не размещены: 0, ошибок: 1\n")),
                  qPrintable(r.err));
 
         const QString tolstoy = m_end + QStringLiteral("Т/Толстой Лев/Толстой Лев - Война и мир.fb2");
@@ -254,14 +255,14 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], m_src + QStringLiteral("a.fb2\tplaced\t") + tolstoy);
         QVERIFY2(lines[1].startsWith(damaged + QStringLiteral("\terror\t") + reason), qPrintable(lines[1]));
-        QCOMPARE(lines[2], m_src + QStringLiteral("books.zip/b.fb2\tplaced\t") + chekhov);
+        QCOMPARE(lines[2], m_src + QStringLiteral("books.zip#b.fb2\tplaced\t") + chekhov);
         if (dry) {
             QCOMPARE(ContentsBelow(m_src), before);
             const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QCOMPARE(out.size(), 3);
             QCOMPARE(out[0], m_src + QStringLiteral("a.fb2\tplaced\t") + tolstoy);
             QVERIFY2(out[1].startsWith(damaged + QStringLiteral("\terror\t\t") + reason), qPrintable(out[1]));
-            QCOMPARE(out[2], m_src + QStringLiteral("books.zip/b.fb2\tplaced\t") + chekhov);
+            QCOMPARE(out[2], m_src + QStringLiteral("books.zip#b.fb2\tplaced\t") + chekhov);
         } else {
             QVERIFY(QFile::exists(tolstoy));
             QVERIFY(QFile::exists(chekhov));

@@ -43,6 +43,8 @@ private slots:
         PutFile(root + QStringLiteral("/new\nline.fb2"),
                 ValidBook(QStringLiteral("Лесков"), QStringLiteral("Николай"), QStringLiteral("Левша")));
         PutFile(root + QStringLiteral("/notes.txt"), "Just a note.\n");
+        // The default settings, whatever the machine's config.ini says.
+        PutFile(root + QStringLiteral("/defaults.ini"), "");
         PutFile(root + QStringLiteral("/broken.fb2"), NotXmlBook());
     }
 
@@ -68,7 +70,7 @@ private slots:
         QTest::newRow("info: a missing path") << QStringList{"info", "@/no.fb2"} << QByteArray() << ""
                                               << "orvane-cli info: " + notFound << 1;
         QTest::newRow("names: a missing path")
-            << QStringList{"names", "--config", "@/none.ini", "@/no.fb2"} << QByteArray() << ""
+            << QStringList{"names", "--config", "@/defaults.ini", "@/no.fb2"} << QByteArray() << ""
             << "orvane-cli names: " + notFound << 1;
         QTest::newRow("list: neither a book nor an archive") << QStringList{"list", "@/notes.txt"} << QByteArray() << ""
                                                              << "orvane-cli list: " + neither << 1;
@@ -101,7 +103,7 @@ private slots:
             << "orvane-cli info: @/broken.fb2: *\n"
             << 1;
         QTest::newRow("names: an archive")
-            << QStringList{"names", "--config", "@/none.ini", "@/book.fbz"} << QByteArray()
+            << QStringList{"names", "--config", "@/defaults.ini", "@/book.fbz"} << QByteArray()
             << "@/book.fbz#c.fb2\tГоголь Николай - Нос.fb2\tГ\\Гоголь Николай\n"
             << "" << 0;
         QTest::newRow("convert: an archive") << QStringList{"convert", "--to", "txt", "--out", "@/out", "@/book.fbz"}
@@ -121,7 +123,7 @@ private slots:
             << QStringList{"validate", "--null", "-"} << QByteArray("@/new\nline.fb2") + '\0' << "OK @/new\nline.fb2\n"
             << "" << 0;
         QTest::newRow("names - beside a path")
-            << QStringList{"names", "--config", "@/none.ini", "@/a.fb2", "-"} << QByteArray("@/book.fbz\n")
+            << QStringList{"names", "--config", "@/defaults.ini", "@/a.fb2", "-"} << QByteArray("@/book.fbz\n")
             << "@/a.fb2\tТолстой Лев - Война и мир.fb2\tТ\\Толстой Лев\n"
                "@/book.fbz#c.fb2\tГоголь Николай - Нос.fb2\tГ\\Гоголь Николай\n"
             << "" << 0;

@@ -80,7 +80,7 @@ private slots:
         // The run is no longer listed; the undo is, and undoing it gives the run's outcome back.
         const QStringList after = cli(QStringLiteral("journal")).out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(after.size(), 1);
-        QCOMPARE(after[0].split(u'\t').value(2), QStringLiteral("отмена"));
+        QCOMPARE(after[0].split(u'\t').value(2), QStringLiteral("undo"));
         QCOMPARE(cli(QStringLiteral("journal"), {QStringLiteral("--all")}).out.count(u'\n'), 2);
         QCOMPARE(cli(QStringLiteral("undo"), {after[0].split(u'\t').value(0)}).status, 0);
         QVERIFY(tree() != before);

@@ -12,14 +12,14 @@
 
 namespace {
 
-enum EProgram { PortableCopy, ReadOnlyCopy, Installed, NoDataWritable };
+enum EProgram { Portable, ReadOnlyCopy, Installed, NoDataWritable };
 
 // Makes the program's folder `root`/prefix/bin with its data where `kind` puts it.
 QString MakeProgram(const QString &root, EProgram kind)
 {
     const QString bin = root + QStringLiteral("/prefix/bin");
     QDir().mkpath(bin);
-    if (kind == PortableCopy || kind == ReadOnlyCopy)
+    if (kind == Portable || kind == ReadOnlyCopy)
         QDir().mkpath(bin + QStringLiteral("/utils"));
     if (kind == Installed)
         QDir().mkpath(root + QStringLiteral("/prefix/share/orvane/utils"));
@@ -62,7 +62,7 @@ private slots:
         // "~" stands for the home folder, "@" for the test's root.
         const QString bin = QStringLiteral("@/prefix/bin/");
         QTest::newRow("writable folder with its data: portable, whatever XDG says")
-            << int(PortableCopy) << "@/cfg"
+            << int(Portable) << "@/cfg"
             << "@/data"
             << "@/state"
             << "@/docs/" << bin << bin + "tmp/end/" << bin + "tmp/bad/" << bin << bin << bin;

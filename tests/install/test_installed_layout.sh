@@ -51,11 +51,14 @@ echo "ok   licence, changelog, version, no made-up addresses"
 if [ "$hardened" = ON ]; then
   for program in orvane orvane-cli; do
     elf=$prefix/bin/$program
-    readelf -h "$elf" | grep -q 'Type:[[:space:]]*DYN' || fail "$program is no position-independent executable"
-    readelf -lW "$elf" | grep -q GNU_RELRO || fail "$program without RELRO"
-    readelf -dW "$elf" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program not bound at start (-z now)"
-    readelf --dyn-syms -W "$elf" | grep -q __stack_chk_fail || fail "$program without stack protector"
-    readelf --dyn-syms -W "$elf" | grep -q '__[a-z]*_chk' || fail "$program without fortified calls"
+    # Read whole before grep: under pipefail, grep -q leaving early fails readelf with SIGPIPE.
+    header=$(readelf -h "$elf"); segments=$(readelf -lW "$elf"); dynamic=$(readelf -dW "$elf")
+    symbols=$(readelf --dyn-syms -W "$elf")
+    grep -q <<<"$header" 'Type:[[:space:]]*DYN' || fail "$program is no position-independent executable"
+    grep -q <<<"$segments" GNU_RELRO || fail "$program without RELRO"
+    grep -Eq <<<"$dynamic" 'BIND_NOW|FLAGS_1.*NOW' || fail "$program not bound at start (-z now)"
+    grep -q <<<"$symbols" __stack_chk_fail || fail "$program without stack protector"
+    grep -q <<<"$symbols" '__[a-z]*_chk' || fail "$program without fortified calls"
   done
   echo "ok   hardened executables"
 fi
@@ -96,8 +99,8 @@ expect_completion "convert extract info journal list names pack run undo validat
 expect_completion "--config --help --version " orvane-cli -
 expect_completion "--config --dry-run --help --jobs --journal-dir --null --recursive --report " orvane-cli run --
 expect_completion "--config --help --null --recursive " orvane-cli list --
-expect_completion "- -0 -r " orvane-cli list -
-expect_completion "html rtf txt " orvane-cli convert --to ''
+expect_completion "- --config --help --null --recursive -0 -r " orvane-cli list -
+expect_completion "epub html rtf txt " orvane-cli convert --to ''
 expect_completion "- " orvane-cli run --report -
 echo "ok   bash completion"
 

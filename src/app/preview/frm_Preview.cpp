@@ -168,8 +168,7 @@ void TfrmPreview::ShowSummary()
                               .arg(m_counts[int(TRowOutcome::Placed)])
                               .arg(m_counts[int(TRowOutcome::Invalid)])
                               .arg(m_counts[int(TRowOutcome::NotPlaced)])
-                        + (m_notice.isEmpty() ? QString() : QLatin1Char('\n') + m_notice)
-                        + FoldersText(m_newFolders));
+                        + (m_notice.isEmpty() ? QString() : QLatin1Char('\n') + m_notice) + FoldersText(m_newFolders));
 }
 
 void TfrmPreview::Plan()

@@ -1,8 +1,8 @@
 #include "Folders.h"
 
 #include "FolderLayout.h"
-#include "files/DeleteFolderTree.h"
 #include "StateMigration.h"
+#include "files/DeleteFolderTree.h"
 #include "files/Paths.h"
 
 #include <QCoreApplication>

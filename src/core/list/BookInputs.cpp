@@ -104,13 +104,15 @@ QList<TBookInput> PathBookInputs(const QString &path, TZipArchive &zip, bool tre
     if (S_ISDIR(st.st_mode)) {
         // A folder's own books are what the file list takes from it: nothing there is an error.
         for (const QString &source : PathBookSources(path, tree))
-            AppendSource(source, [&] { return BookSourceRows(source, zip); }, inputs, failures);
+            AppendSource(
+                source, [&] { return BookSourceRows(source, zip); }, inputs, failures);
         return inputs;
     }
     switch (KindOf(path)) {
     case EInputKind::Book: AppendRows(path, {LooseFileRow(path)}, inputs); break;
     case EInputKind::Archive:
-        AppendSource(path, [&] { return ArchiveBookRows(path, zip); }, inputs, failures);
+        AppendSource(
+            path, [&] { return ArchiveBookRows(path, zip); }, inputs, failures);
         break;
     case EInputKind::Neither:
         throw EOrvane(QStringLiteral("Файл \"%1\" не является ни книгой FB2, ни архивом ZIP").arg(path));

@@ -9,8 +9,8 @@
 #include "globals/FieldText.h"
 #include "validate/ValidateBook.h"
 
-#include <QSet>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 namespace {
