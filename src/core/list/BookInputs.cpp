@@ -102,8 +102,18 @@ QList<TBookInput> PathBookInputs(const QString &path, TZipArchive &zip, bool tre
         RaiseUnreadable(path, errno);
     QList<TBookInput> inputs;
     if (S_ISDIR(st.st_mode)) {
-        // A folder's own books are what the file list takes from it: nothing there is an error.
-        for (const QString &source : PathBookSources(path, tree))
+        // A folder's own books are what the file list takes from it: nothing there is an error,
+        // but a name that cannot be opened again is told where it was met.
+        TUndecodedNames undecoded;
+        const QStringList sources = PathBookSources(path, tree, &undecoded);
+        for (const TUndecodedName &name : undecoded) {
+            TSourceFailure failure;
+            failure.Row.Entry = LooseFileRow(name.Path);
+            failure.Row.Outcome = TRowOutcome::Error;
+            failure.Row.Message = UndecodedNameText(name);  // told alone on stderr: the path goes with it
+            failures.append(failure);
+        }
+        for (const QString &source : sources)
             AppendSource(
                 source, [&] { return BookSourceRows(source, zip); }, inputs, failures);
         return inputs;
