@@ -178,12 +178,12 @@ private slots:
         const QString tolstoy = QStringLiteral("@end/Т/Толстой Лев/Толстой Лев - Война и мир.fb2");
         QTest::newRow("run") << "run"
                              << QStringList{"@src/a.fb2\tplaced\t" + tolstoy,
-                                            "@src/x.fb2\tinvalid\tElement 'lang': This element is not expected.",
+                                            "@src/x.fb2\tinvalid\tЭлемент 'lang': этот элемент здесь не ожидается",
                                             "@src/books.zip#b.fb2\tplaced\t@end/Ч/Чехов Антон/Чехов Антон - Дом.fb2",
                                             "@src/sub/c.fb2\tnot-placed\tФайл не перемещён в \"" + tolstoy + "\": "};
         QTest::newRow("dry run") << "dry"
                                  << QStringList{
-                                        "@src/a.fb2\tplaced\t" + tolstoy, "@src/x.fb2\tinvalid\tElement",
+                                        "@src/a.fb2\tplaced\t" + tolstoy, "@src/x.fb2\tinvalid\tЭлемент",
                                         "@src/books.zip#b.fb2\tplaced\t@end/Ч/Чехов Антон/Чехов Антон - Дом.fb2",
                                         "@src/sub/c.fb2\tnot-placed\tФайл не перемещён в \"" + tolstoy + "\": "};
         QTest::newRow("an error ends the run")

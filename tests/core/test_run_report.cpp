@@ -78,7 +78,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");  // "word\tdetail prefix" per ticked row
         QTest::newRow("valid") << QStringList{"a.fb2:valid"} << "plain" << QStringList{"placed\t@end/" + kTarget};
         QTest::newRow("invalid") << QStringList{"x.fb2:invalid"} << "plain"
-                                 << QStringList{"invalid\tElement 'lang': This element is not expected."};
+                                 << QStringList{"invalid\tЭлемент 'lang': этот элемент здесь не ожидается"};
         QTest::newRow("name clash") << QStringList{"a.fb2:valid", "b.fb2:clash"} << "plain"
                                     << QStringList{"placed\t@end/" + kTarget,
                                                    "not-placed\tФайл не перемещён в \"@end/" + kTarget + "\""};

@@ -39,8 +39,6 @@ const char kBook[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </FictionBook>
 )";
 
-const QString kNs = QStringLiteral("{http://www.gribuser.ru/xml/fictionbook/2.0}");
-
 // A book's verdict and error text as the validator without a tree and the tree give them
 // together (every book read as it is read, whatever its size).
 bool ValidatedAsRead(const QString &path, const QString &utils, QString &errorText)
@@ -155,45 +153,49 @@ private slots:
 
         QTest::newRow("missing element") << Book(QStringLiteral("<book-title>Рассказы</book-title>\n"), {}) << 1871 << 7
                                          << 11
-                                         << "Element '" + kNs
-                + "coverpage': This element is not expected. Expected is one of ( " + kNs + "author, " + kNs
-                + "book-title ).";
+                                         << QStringLiteral("Элемент 'coverpage': этот элемент здесь не ожидается; "
+                                                           "ожидается один из: author, book-title.");
         QTest::newRow("misplaced element")
             << Book(QStringLiteral("<lang>ru</lang>\n"), QStringLiteral("<lang>ru</lang>\n<keywords>k</keywords>\n"))
-            << 1871 << 10 << 10 << "Element '" + kNs + "keywords': This element is not expected.";
-        QTest::newRow("missing child at the end") << Book(QStringLiteral("<lang>ru</lang>\n"), {}) << 1871 << 4 << 12
-                                                  << "Element '" + kNs + "title-info': Missing child element(s).";
-        QTest::newRow("attribute value") << Book(QStringLiteral("2024-05-01"), QStringLiteral("2024-13-01")) << 1824
-                                         << 13 << 25
-                                         << "Element '" + kNs
-                + "date', attribute 'value': '2024-13-01' is not a valid value";
-        QTest::newRow("unknown genre") << Book(QStringLiteral("prose_contemporary"), QStringLiteral("no_such_genre"))
-                                       << 1840 << 5 << 7
-                                       << "Element '" + kNs
-                + "genre': [facet 'enumeration'] значение 'no_such_genre' не входит в список допустимых";
+            << 1871 << 10 << 10 << QStringLiteral("Элемент 'keywords': этот элемент здесь не ожидается");
+        QTest::newRow("missing child at the end")
+            << Book(QStringLiteral("<lang>ru</lang>\n"), {}) << 1871 << 4 << 12
+            << QStringLiteral("Элемент 'title-info': не хватает вложенного элемента");
+        QTest::newRow("attribute value")
+            << Book(QStringLiteral("2024-05-01"), QStringLiteral("2024-13-01")) << 1824 << 13 << 25
+            << QStringLiteral("Элемент 'date', атрибут 'value': '2024-13-01' не является допустимым значением");
+        QTest::newRow("unknown genre")
+            << Book(QStringLiteral("prose_contemporary"), QStringLiteral("no_such_genre")) << 1840 << 5 << 7
+            << QStringLiteral("Элемент 'genre': значение 'no_such_genre' не входит в список допустимых");
         QTest::newRow("broken base64") << Book(QStringLiteral("iVBORw0KGgo="), QStringLiteral("iVBORw0KGgo")) << 1824
-                                       << 21 << 48 << "Element '" + kNs + "binary': 'iVBORw0KGgo'";
+                                       << 21 << 48
+                                       << QStringLiteral(
+                                              "Элемент 'binary': 'iVBORw0KGgo' не является допустимым значением");
         QTest::newRow("duplicate id")
             << Book(QStringLiteral("</FictionBook>"),
                     QStringLiteral("<binary id=\"cover.png\" content-type=\"image/png\">AAAA</binary>\n</FictionBook>"))
-            << 1824 << 22 << 48 << "Element '" + kNs + "binary', attribute 'id': 'cover.png' is not a valid value";
+            << 1824 << 22 << 48
+            << QStringLiteral("Элемент 'binary', атрибут 'id': 'cover.png' не является допустимым значением");
         // Ids compare as the schema reads them, without the white space around them.
         QTest::newRow("duplicate id with white space around")
             << Book(QStringLiteral("</body>"), QStringLiteral("<section id=\" s1\t\"><p>2</p></section></body>"))
-            << 1824 << 20 << 19 << "Element '" + kNs + "section', attribute 'id': ' s1 ' is not a valid value";
-        QTest::newRow("not well-formed") << Book(QStringLiteral("</emphasis>"), QStringLiteral("</emph>")) << 76 << 19
-                                         << 76 << "Opening and ending tag mismatch: emphasis line 19 and emph";
+            << 1824 << 20 << 19
+            << QStringLiteral("Элемент 'section', атрибут 'id': ' s1 ' не является допустимым значением");
+        QTest::newRow("not well-formed")
+            << Book(QStringLiteral("</emphasis>"), QStringLiteral("</emph>")) << 76 << 19 << 76
+            << QStringLiteral("Открывающий и закрывающий теги не совпадают: emphasis (строка 19) и emph");
         QTest::newRow("byte the declared code page lacks")
             << InCp1251(Book(QStringLiteral("UTF-8"), QStringLiteral("windows-1251"))).replace("\xD0\xE0\xF1", "\x98")
-            << 6003 << 7 << 13 << "input conversion failed due to input error, bytes 0x98";
-        QTest::newRow("not xml") << QByteArray("plain text") << 4 << 1 << 1 << "Start tag expected, '<' not found";
-        QTest::newRow("empty file") << QByteArray() << 4 << 1 << 1 << "Document is empty";
-        QTest::newRow("other root")
-            << QByteArray("<?xml version=\"1.0\"?>\n<html/>") << 1845 << 2 << 6
-            << "Element 'html': No matching global declaration available for the validation root.";
+            << 6003 << 7 << 13 << QStringLiteral("Байты не из кодировки, объявленной в документе: 0x98");
+        QTest::newRow("not xml") << QByteArray("plain text") << 4 << 1 << 1
+                                 << QStringLiteral("Ожидался открывающий тег: не найден символ '<'");
+        QTest::newRow("empty file") << QByteArray() << 4 << 1 << 1 << QStringLiteral("Документ пуст");
+        QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?>\n<html/>") << 1845 << 2 << 6
+                                    << QStringLiteral(
+                                           "Элемент 'html': такой корневой элемент схема FictionBook не описывает.");
         QTest::newRow("entity loop") << QByteArray(
             "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>\n<a>&a;</a>")
-                                     << 89 << 3 << 7 << "Detected an entity reference loop";
+                                     << 89 << 3 << 7 << QStringLiteral("Ссылки на сущности образуют цикл");
     }
 
     void invalidBookGivesFirstError()
@@ -297,10 +299,10 @@ private slots:
             Write(QStringLiteral("four.fb2"), Book(QStringLiteral("<book-title>Рассказы</book-title>\n"), {}));
         QString text;
         QVERIFY(!ValidateBook(path, text, kUtils));
-        QCOMPARE(text,
-                 "Код ошибки 1871\r\nСтрока 7\r\nСимвол 11\r\nElement '" + kNs
-                     + "coverpage': This element is not expected. Expected is one of ( " + kNs + "author, " + kNs
-                     + "book-title ).\r\n");
+        QCOMPARE(
+            text,
+            QStringLiteral("Код ошибки 1871\r\nСтрока 7\r\nСимвол 11\r\nЭлемент 'coverpage': этот элемент здесь не "
+                           "ожидается; ожидается один из: author, book-title.\r\n"));
     }
 
     // The loader's tree of a book is judged as ValidateBook judges its file: white space that the

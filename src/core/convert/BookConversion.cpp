@@ -26,7 +26,8 @@ void TBookConversion::PrepareConversion(int convertType, const QString &utilsDir
     m_kind = ConversionKind(convertType);
     m_style.reset();
     m_genresFile = utilsDir + QStringLiteral("genres.list");
-    m_styleError = QStringLiteral("No style sheet for the conversion type %1").arg(convertType);
+    m_styleError =
+        QStringLiteral("Не выбран формат конвертации (значение %1): выберите его в настройках").arg(convertType);
     if (m_kind.StyleSheet.isEmpty())
         return;
     try {

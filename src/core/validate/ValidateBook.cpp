@@ -1,6 +1,7 @@
 #include "validate/ValidateBook.h"
 
 #include "config/Folders.h"
+#include "validate/ReasonText.h"
 #include "xml/XmlSchema.h"
 
 #include <QStringList>
@@ -41,31 +42,13 @@ XmlDocPtr ValidatedBookTree(const QByteArray &data, const QString &fileName, QSt
     return doc;
 }
 
-namespace {
-
-// libxml2 lists every value an enumeration allows, some 700 genre codes for a genre: the reason
-// names the value instead, which is what the reader needs.
-QString WithoutEnumeration(const QString &reason)
-{
-    const QString value = QStringLiteral("[facet 'enumeration'] The value '");
-    const QString set = QStringLiteral("' is not an element of the set {");
-    const qsizetype at = reason.indexOf(value);
-    const qsizetype setAt = at < 0 ? -1 : reason.lastIndexOf(set);
-    if (setAt < at + value.size())
-        return reason;
-    return reason.left(at) + QStringLiteral("[facet 'enumeration'] значение '")
-        + reason.mid(at + value.size(), setAt - at - value.size()) + QStringLiteral("' не входит в список допустимых");
-}
-
-}  // namespace
-
 QString ValidationErrorText(const XmlParseError &error)
 {
     const QStringList lines{
         QStringLiteral("Код ошибки ") + QString::number(qint32(error.errorCode)),
         QStringLiteral("Строка ") + QString::number(error.line),
         QStringLiteral("Символ ") + QString::number(error.linePos),
-        WithoutEnumeration(error.reason),
+        RussianReason(error.reason),
     };
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
