@@ -20,7 +20,14 @@ QString resultText(const TUndoResult &r)
 {
     QString text =
         r.Cancelled ? QStringLiteral("Отмена обработки остановлена.") : QStringLiteral("Обработка отменена.");
-    text += QStringLiteral(" Возвращено на прежнее место: %1.").arg(r.Reversed);
+    // Books, as the user counts them; the folders and converted files the run made come apart.
+    text += QStringLiteral(" Книг возвращено на прежнее место: %1.").arg(r.Books);
+    if (r.Converted > 0)
+        text += QStringLiteral(" Убрано файлов конвертации: %1.").arg(r.Converted);
+    if (r.FoldersRemoved > 0)
+        text += QStringLiteral(" Удалено пустых папок: %1.").arg(r.FoldersRemoved);
+    if (r.FoldersMade > 0)
+        text += QStringLiteral(" Снова создано папок: %1.").arg(r.FoldersMade);
     if (!r.Problems.isEmpty())
         text += QStringLiteral(" Оставлено как есть: %1 (подробности ниже).").arg(r.Problems.size());
     return text;

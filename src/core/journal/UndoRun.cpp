@@ -102,6 +102,17 @@ struct Undoer {
             && RegularFileHash(before->From) == hash;
     }
 
+    // A book is back at `to` (empty: back in its archive) from `from`: it counts unless this undo
+    // brought it to `from` itself a step before.
+    void bookBack(const QString &from, const QString &to = QString())
+    {
+        if (!booksAt.remove(from))
+            ++res.Books;
+        if (!to.isEmpty())
+            booksAt.insert(to);
+    }
+    QSet<QString> booksAt;  // where this undo has put books so far
+
     // Journals `kind` of the same book from the step's output back to its source.
     void writeReverse(const TJournalStep &s, TStepKind kind)
     {
@@ -192,6 +203,7 @@ struct Undoer {
         if (moveBack(s.To, s.From)) {
             ++res.Reversed;
             res.MovedBack.append({s.To, s.From});
+            bookBack(s.To, s.From);
         }
     }
 
@@ -206,6 +218,7 @@ struct Undoer {
             return problem(failed(s.To, s.From, errno));
         ++res.Reversed;
         res.MovedBack.append({s.To, s.From});
+        bookBack(s.To, s.From);
     }
 
     void undoPlace(const TJournalStep &s)
@@ -226,6 +239,7 @@ struct Undoer {
         if (::unlink(QFile::encodeName(s.To).constData()) != 0)
             return problem(failed(s.To, s.Archive, errno));
         ++res.Reversed;
+        bookBack(s.To);
     }
 
     void undoUnplace(const TJournalStep &s)
@@ -250,6 +264,7 @@ struct Undoer {
         if (const int e = MoveFileNoReplace(copy, s.To))
             return problem(failed(s.Archive, s.To, e));
         ++res.Reversed;
+        bookBack(QString(), s.To);
     }
 
     void undoConvert(const TJournalStep &s)
@@ -264,8 +279,13 @@ struct Undoer {
         // undo can bring it back.
         const QString kept = journal.KeepFolder() + QString::number(res.Reversed + res.AlreadyBack + 1) + u'-'
             + QFileInfo(s.To).fileName();
-        if (moveBack(s.To, kept))
+        if (moveBack(s.To, kept)) {
             ++res.Reversed;
+            ++res.Converted;
+            // A packed converted file came out of its archive a step before: it was no book.
+            if (booksAt.remove(s.To))
+                --res.Books;
+        }
     }
 
     // The run's copy of a file it then replaced: back to its place, now that the file that
@@ -312,6 +332,7 @@ struct Undoer {
         ::unlink(QFile::encodeName(s.To).constData());
         ++res.Reversed;
         res.MovedBack.append({s.To, s.From});
+        bookBack(s.To, s.From);
     }
 
     void undoUnpack(const TJournalStep &s)
@@ -335,6 +356,7 @@ struct Undoer {
             return problem(failed(s.To, s.From, e));
         ::unlink(QFile::encodeName(s.To).constData());
         ++res.Reversed;
+        bookBack(s.To, s.From);
     }
 
     void undoMakeDir(const TJournalStep &s)
@@ -346,14 +368,17 @@ struct Undoer {
         u.Kind = TStepKind::RemoveDir;
         journal.Write(u);
         ++res.Reversed;
+        ++res.FoldersRemoved;
     }
 
     void undoRemoveDir(const TJournalStep &s)
     {
         if (PathTaken(s.To))
             return;
-        if (folders(s.To) == 0)
+        if (folders(s.To) == 0) {
             ++res.Reversed;
+            ++res.FoldersMade;
+        }
     }
 
     void undo(const TJournalStep &s)

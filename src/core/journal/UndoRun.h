@@ -28,6 +28,13 @@ struct TUndoResult {
     QString UndoJournal;  // the undo's own journal
     int Steps = 0;  // file operations in the journal
     int Reversed = 0;  // taken back now
+    // Of those, the books put back (one that went back in two steps, unpacked and moved, counts
+    // once), the files a conversion made that were taken away, and the folders the run made that
+    // were removed (or, undoing an undo, made again).
+    int Books = 0;
+    int Converted = 0;
+    int FoldersRemoved = 0;
+    int FoldersMade = 0;
     int AlreadyBack = 0;  // found as they were before the run
     QStringList Problems;  // one text per step left as it is
     // Every file the undo put back, as (where it was, where it is now), in the order it did them:

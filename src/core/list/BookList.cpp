@@ -4,6 +4,7 @@
 #include "list/RowAfterRun.h"
 #include "list/RowTip.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <numeric>
 
@@ -147,21 +148,26 @@ Qt::CheckState TBookList::ChecksState() const
 
 void TBookList::TakeRunReport(const TRunReport &report)
 {
-    for (const TRowReport &r : report.Rows) {
-        const int i = IndexOf(r.Row);
-        if (i < 0)
-            continue;
-        TListRow &row = m_rows[size_t(i)];
-        row.Outcome = r.Outcome;
-        row.OutcomeText = RowOutcomeText(r.Outcome, r.OutputPath, r.Message);
-        if (r.Outcome == TRowOutcome::NotReached)
-            continue;
-        SetCheck(i, Qt::Unchecked);
-        const TRowAfterRun after = RowAfterRun(r);
-        if (after.Entry)
-            row.Entry = *after.Entry;
-        row.Gone = after.Gone;
-    }
+    for (const TRowReport &r : report.Rows)
+        TakeRowReport(r);
+}
+
+int TBookList::TakeRowReport(const TRowReport &r)
+{
+    const int i = IndexOf(r.Row);
+    if (i < 0)
+        return i;
+    TListRow &row = m_rows[size_t(i)];
+    row.Outcome = r.Outcome;
+    row.OutcomeText = RowOutcomeText(r.Outcome, r.OutputPath, r.Message);
+    if (r.Outcome == TRowOutcome::NotReached)
+        return i;
+    SetCheck(i, Qt::Unchecked);
+    const TRowAfterRun after = RowAfterRun(r);
+    if (after.Entry)
+        row.Entry = *after.Entry;
+    row.Gone = after.Gone;
+    return i;
 }
 
 std::vector<int> TBookList::FollowUndo(const QList<QPair<QString, QString>> &movedBack)
@@ -181,8 +187,17 @@ std::vector<int> TBookList::FollowUndo(const QList<QPair<QString, QString>> &mov
             path = to.value(path);
             moved = true;
         }
-        if (!moved)
+        if (!moved) {
+            // Converted, not placed, left as it was: the row stays, and so does its book.
+            if (!row.Outcome && !row.Gone)
+                continue;
+            row.Outcome.reset();
+            row.OutcomeText.clear();
+            if (row.Gone)
+                row.Gone = !QFileInfo::exists(row.Entry.InArchive ? row.Entry.ArchivePath : path);
+            changed.push_back(int(i));
             continue;
+        }
         const qsizetype slash = path.lastIndexOf(u'/');
         TListEntry &e = row.Entry;
         e.FileDir = path.left(slash + 1);

@@ -55,11 +55,14 @@ public:
     // runs it again) and follows its book to where it now is. Rows the run did not reach keep
     // their tick. Rows removed meanwhile are passed over.
     void TakeRunReport(const TRunReport &report);
+    // The same for one row, as soon as the run has done it; the row's position, -1 when gone.
+    int TakeRowReport(const TRowReport &report);
 
     // After an undo, the rows that followed the run's books follow them back: a row naming a
-    // file the undo moved (or an archive it unpacked) names the book's place now, loose, and
-    // tells no outcome any more. `movedBack`: (where a file was, where it is now), in the
-    // undo's order. Returns the positions of the rows changed.
+    // file the undo moved (or an archive it unpacked) names the book's place now, loose. Every
+    // row then tells no outcome any more, as one never run: what a run wrote, converted files
+    // included, may be gone. `movedBack`: (where a file was, where it is now), in the undo's
+    // order. Returns the positions of the rows changed.
     std::vector<int> FollowUndo(const QList<QPair<QString, QString>> &movedBack);
 
     void Remove(RowId row);
