@@ -2,11 +2,11 @@
 
 #include "AppErrors.h"
 #include "CentreOnOwner.h"
+#include "FolderOpener.h"
 #include "OpenDialogs.h"
 #include "RunReportModel.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,7 +127,7 @@ QWidget *TfrmReport::FolderRow(const QString &caption, const QString &folder, QL
     button->setAutoDefault(false);
     // A folder the run never made (no book went there) has nothing to show.
     button->setEnabled(!folder.isEmpty() && QFileInfo(folder).isDir());
-    connect(button, &QPushButton::clicked, this, [folder] { OpenFolder(folder); });
+    connect(button, &QPushButton::clicked, this, [this, folder] { OpenFolderOrSay(this, folder); });
     layout->addWidget(name);
     layout->addWidget(label, 1);
     layout->addWidget(button);
@@ -163,14 +162,24 @@ void TfrmReport::FilterChanged()
 
 int TfrmReport::ShownRows() const { return m_shown->rowCount(); }
 
-void TfrmReport::OpenFolder(const QString &folder)
+TRunReport TfrmReport::ShownReport() const
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::cleanPath(folder) + QLatin1Char('/')));
+    // The rows as the list shows them: filtered, and in its order.
+    TRunReport shown = m_model->Report();
+    shown.Rows.clear();
+    for (int i = 0; i < m_shown->rowCount(); ++i)
+        shown.Rows << m_model->Report().Rows.at(m_shown->mapToSource(m_shown->index(i, 0)).row());
+    return shown;
 }
 
 void TfrmReport::SaveReport()
 {
-    QFileDialog dlgSave(this, QStringLiteral("Сохранить отчёт"), QDir::homePath());
+    const int all = int(m_model->Report().Rows.size()), shown = ShownRows();
+    // A filter on: what is saved is what is shown, and the dialog says so.
+    const QString title = shown == all
+        ? QStringLiteral("Сохранить отчёт")
+        : QStringLiteral("Сохранить отчёт: только показанные строки (%1 из %2)").arg(shown).arg(all);
+    QFileDialog dlgSave(this, title, QDir::homePath());
     dlgSave.setObjectName(QStringLiteral("dlgSave"));
     SpeakRussian(dlgSave);
     dlgSave.setAcceptMode(QFileDialog::AcceptSave);
@@ -180,7 +189,7 @@ void TfrmReport::SaveReport()
     dlgSave.selectFile(QStringLiteral("Отчёт об обработке.txt"));
     if (dlgSave.exec() != QDialog::Accepted || dlgSave.selectedFiles().isEmpty())
         return;
-    WriteRunReport(dlgSave.selectedFiles().constFirst(), m_model->Report());
+    WriteRunReport(dlgSave.selectedFiles().constFirst(), ShownReport());
 }
 
 void TfrmReport::showEvent(QShowEvent *e)

@@ -29,8 +29,7 @@ public:
 
     // The rows the filter lets through now.
     int ShownRows() const;
-    // Opens the folder in the desktop's file manager.
-    static void OpenFolder(const QString &folder);
+    // Saves the rows shown (all of them unless a filter is on), in their order.
     void SaveReport();
 
 protected:
@@ -39,6 +38,7 @@ protected:
 private:
     void FilterChanged();
     QString SummaryText() const;
+    TRunReport ShownReport() const;
     QWidget *FolderRow(const QString &caption, const QString &folder, QLabel *&label, QPushButton *&button);
 
     TRunReportModel *m_model;

@@ -5,13 +5,17 @@
 #include "frm_Report.h"
 #include "run/RunReport.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -121,8 +125,12 @@ private slots:
     }
 
     // "Открыть папку" hands the folder to the desktop; a folder that does not exist cannot be opened.
+    // With no xdg-open the desktop services open it.
     void openFolders()
     {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.filePath("no-programs")));
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
         TUrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         TfrmReport w(m_report, nullptr);
@@ -137,6 +145,55 @@ private slots:
         TfrmReport w2(noBadFolder, nullptr);
         QVERIFY(w2.btnOpenEndDir->isEnabled());
         QVERIFY(!w2.btnOpenBadDir->isEnabled());
+    }
+
+    // xdg-open finds no file manager: a box names the folder, and its path is on the clipboard.
+    void folderNotShownIsSaid_data()
+    {
+        QTest::addColumn<int>("status");  // xdg-open's exit status
+        QTest::newRow("shown") << 0;
+        QTest::newRow("no file manager") << 3;
+        QTest::newRow("file manager failed") << 4;
+    }
+    void folderNotShownIsSaid()
+    {
+        QFETCH(int, status);
+        const QString bin = m_dir.filePath(QStringLiteral("bin%1").arg(status));
+        QVERIFY(QDir().mkpath(bin));
+        QFile script(bin + "/xdg-open");
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1/asked'\nexit %2\n").arg(bin).arg(status).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        TfrmReport w(m_report, nullptr);
+        QString said;
+        TShowWatch watch([&](QWidget *shown) {
+            if (shown->objectName() != QLatin1String("FolderNotShownBox"))
+                return;
+            said = static_cast<QMessageBox *>(shown)->text();
+            QTimer::singleShot(0, shown, &QWidget::close);
+        });
+        w.btnOpenEndDir->click();
+        QTRY_VERIFY(QFile::exists(bin + "/asked"));
+        QFile asked(bin + "/asked");
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        const QString end = QDir::cleanPath(folder("end"));
+        QCOMPARE(QString::fromUtf8(asked.readAll()), end);
+        if (status == 0) {
+            QTest::qWait(300);  // the exit status comes after the file
+            QCOMPARE(said, QString());
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            return;
+        }
+        QTRY_VERIFY(!said.isEmpty());
+        QVERIFY2(said.contains(end), qPrintable(said));
+        QCOMPARE(QGuiApplication::clipboard()->text(), end);
     }
 
     // The save dialog speaks Russian and the file holds the lines of the command line's report.
@@ -157,6 +214,46 @@ private slots:
         QFile f(path + ".txt");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), RunReportData(m_report));
+    }
+
+    // With a filter on, the file holds the rows shown, and the dialog says it saves only those.
+    void savesWhatIsShown_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QList<int>>("rows");  // of m_report, in the file's order
+        QTest::newRow("all") << "Все книги (5)"
+                             << "Сохранить отчёт" << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("placed") << "Размещённые (2)"
+                                << "Сохранить отчёт: только показанные строки (2 из 5)" << QList<int>{0, 2};
+        QTest::newRow("not reached") << "Не обработанные (1)"
+                                     << "Сохранить отчёт: только показанные строки (1 из 5)" << QList<int>{4};
+    }
+    void savesWhatIsShown()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, title);
+        QFETCH(QList<int>, rows);
+        TfrmReport w(m_report, nullptr);
+        w.cbFilter->setCurrentIndex(w.cbFilter->findText(choice));
+        const QString path = m_dir.filePath(QStringLiteral("shown-%1.txt").arg(QTest::currentDataTag()));
+        QString asked;
+        AnswerNextModal([&](QWidget *dlg) {
+            auto *save = qobject_cast<QFileDialog *>(dlg);
+            QVERIFY(save);
+            asked = save->windowTitle();
+            save->selectFile(path);
+            QMetaObject::invokeMethod(save, "accept");
+        });
+        w.btnSave->click();
+        QCOMPARE(asked, title);
+        TRunReport expected = m_report;
+        expected.Rows.clear();
+        for (int r : rows)
+            expected.Rows << m_report.Rows[r];
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), RunReportData(expected));
     }
 };
 
