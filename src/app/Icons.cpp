@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -52,24 +53,74 @@ QIcon FromTheme(std::initializer_list<const char *> names, QStyle::StandardPixma
     return WithFadedDisabled(QApplication::style()->standardIcon(fallback));
 }
 
+// One of the program's own pictures (":/icons/NAME.svg"), drawn at the usual sizes.
+QIcon OwnIcon(const QString &name)
+{
+    QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(name));
+    QIcon icon;
+    if (!svg.isValid())
+        return icon;
+    for (int side : {16, 22, 24, 32, 48}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// The theme's picture of a tool button's command; our own where the theme has none, or one so
+// pale that the enabled button would look disabled.
+QIcon ToolIcon(const char *themeName, const QString &own)
+{
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (Drawable(icon) && !LooksGreyedOut(icon.pixmap(32, 32).toImage()))
+        return WithFadedDisabled(icon);
+    return WithFadedDisabled(OwnIcon(own));
+}
+
 }  // namespace
+
+bool LooksGreyedOut(const QImage &picture)
+{
+    // A picture reads as greyed out when it is almost without colour and almost without dark
+    // strokes: light grey on a light tool bar.
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    qint64 seen = 0, coloured = 0, dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() < 128)
+                continue;
+            ++seen;
+            if (c.hsvSaturation() > 70 && c.value() > 60)
+                ++coloured;
+            if (c.lightness() < 110)
+                ++dark;
+        }
+    return seen == 0 || (coloured * 5 < seen && dark * 5 < seen);
+}
 
 QIcon CommandIcon(TCommandIcon id)
 {
     switch (id) {
     case TCommandIcon::Open: return FromTheme({"document-open"}, QStyle::SP_DialogOpenButton);
-    case TCommandIcon::OpenDir: return FromTheme({"folder-open", "folder"}, QStyle::SP_DirOpenIcon);
-    case TCommandIcon::Run: return FromTheme({"media-playback-start", "system-run"}, QStyle::SP_MediaPlay);
-    case TCommandIcon::Info: return FromTheme({"dialog-information", "help-about"}, QStyle::SP_MessageBoxInformation);
-    case TCommandIcon::Clear:
-        return FromTheme({"edit-clear-all", "edit-clear", "edit-delete"}, QStyle::SP_DialogResetButton);
-    case TCommandIcon::Setting:
-        return FromTheme({"preferences-system", "preferences-other"}, QStyle::SP_FileDialogDetailedView);
-    case TCommandIcon::Cancel: return FromTheme({"process-stop"}, QStyle::SP_BrowserStop);
-    case TCommandIcon::Help: return FromTheme({"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton);
+    case TCommandIcon::OpenDir: return ToolIcon("document-open", QStringLiteral("open"));
+    case TCommandIcon::Run: return ToolIcon("media-playback-start", QStringLiteral("run"));
+    case TCommandIcon::Info: return ToolIcon("dialog-information", QStringLiteral("info"));
+    case TCommandIcon::Clear: return ToolIcon("edit-clear", QStringLiteral("clear"));
+    case TCommandIcon::Setting: return ToolIcon("preferences-system", QStringLiteral("setting"));
+    case TCommandIcon::Cancel: return ToolIcon("process-stop", QStringLiteral("stop"));
+    case TCommandIcon::Help: return ToolIcon("help-contents", QStringLiteral("help"));
     case TCommandIcon::SelectAll: return FromTheme({"edit-select-all"}, QStyle::SP_DialogApplyButton);
     case TCommandIcon::Remove: return FromTheme({"list-remove", "edit-delete"}, QStyle::SP_TrashIcon);
-    case TCommandIcon::ClearText: return FromTheme({"edit-clear", "edit-delete"}, QStyle::SP_LineEditClearButton);
+    case TCommandIcon::ClearText: {
+        // The pattern editors' clear button: a plain, dark mark that reads at 16 pixels.
+        QIcon icon = OwnIcon(QStringLiteral("clear-text"));
+        return icon.isNull() ? FromTheme({"edit-clear"}, QStyle::SP_LineEditClearButton) : WithFadedDisabled(icon);
+    }
     }
     return {};
 }
@@ -105,3 +156,5 @@ QIcon FileTypeIcon(const QString &extension)
     }
     return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
 }
+
+void SetUpIconTheme() { QIcon::setFallbackThemeName(QStringLiteral("Adwaita")); }

@@ -1,12 +1,12 @@
 #include "AppErrors.h"
 #include "AppIcon.h"
 #include "CloseOnSignal.h"
+#include "Icons.h"
 #include "QtRussian.h"
 #include "frm_Main.h"
 #include "globals/ProcessMemory.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstring>
 
@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setDesktopFileName(AppDesktopId());
     QApplication::setWindowIcon(AppIcon());
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    SetUpIconTheme();
 
     LoadQtRussian();
 

@@ -2,6 +2,7 @@
 #include "AppErrors.h"
 #include "BookInfoView.h"
 #include "GuiTestFolders.h"
+#include "Icons.h"
 #include "ModalAnswer.h"
 #include "QtRussian.h"
 #include "SizeSplitter.h"
@@ -31,7 +32,11 @@ class TestMainWindow : public QObject {
     QScopedPointer<TGuiTestFolders> m_folders;
 
 private slots:
-    void initTestCase() { m_folders.reset(new TGuiTestFolders); }
+    void initTestCase()
+    {
+        SetUpIconTheme();  // as the program does
+        m_folders.reset(new TGuiTestFolders);
+    }
 
     void opensWithTitle()
     {
@@ -79,6 +84,24 @@ private slots:
             QVERIFY2(normal > 0, qPrintable(b->objectName()));
             QVERIFY2(disabled * 2 < normal, qPrintable(b->objectName()));
         }
+    }
+
+    // An enabled tool button must not look disabled: its picture has colour or dark lines, also
+    // where the desktop's theme draws that command in pale grey; its disabled picture does not.
+    void toolButtonsLookEnabledWhenEnabled_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *name : {"btnOpenDir", "btnRun", "btnInfo", "btnUpdate", "btnSetting", "btnCancel", "btnHelp"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void toolButtonsLookEnabledWhenEnabled()
+    {
+        QFETCH(QString, button);
+        TorvMain w;
+        auto *b = w.findChild<QToolButton *>(button);
+        QVERIFY(b);
+        QVERIFY(!LooksGreyedOut(b->icon().pixmap(32, 32, QIcon::Normal).toImage()));
+        QVERIFY(LooksGreyedOut(b->icon().pixmap(32, 32, QIcon::Disabled).toImage()));
     }
 
     // The query, the About box and the progress window open over the middle of the main window.
