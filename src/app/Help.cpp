@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -17,6 +18,21 @@ QString HelpFolder()
 {
     return HelpDir.isEmpty() ? FindDataDir(QCoreApplication::applicationDirPath()) + QStringLiteral("help/") : HelpDir;
 }
+
+// Escape closes it, as it closes a viewer on any desktop.
+class THelpWindow : public QWidget {
+public:
+    explicit THelpWindow(QWidget *owner) : QWidget(owner, Qt::Window) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier)
+            close();
+        else
+            QWidget::keyPressEvent(e);
+    }
+};
 
 // One help window for the whole program, raised again on every call.
 QPointer<QWidget> g_helpWindow;
@@ -40,7 +56,7 @@ void ShowHelp(QWidget *parent, int context)
         g_helpWindow = nullptr;
     }
     if (!g_helpWindow) {
-        auto *w = new QWidget(owner, Qt::Window);
+        auto *w = new THelpWindow(owner);
         w->setObjectName(QStringLiteral("HelpWindow"));
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowTitle(QStringLiteral("Справка - Orvane"));
