@@ -20,7 +20,7 @@ TBookInfoPanel::TBookInfoPanel(QWidget *window, TBookInfoView *view, TElidedLabe
     m_settle.setInterval(120);
     connect(&m_settle, &QTimer::timeout, this, [this] {
         if (m_settling && !m_keyHeld)
-            Ask(*std::exchange(m_settling, std::nullopt), TStatus::FullPath);
+            Ask(*std::exchange(m_settling, std::nullopt), TStatus::FullPath, m_settlingChosen);
     });
 }
 
@@ -47,7 +47,7 @@ bool TBookInfoPanel::eventFilter(QObject *watched, QEvent *e)
     return QObject::eventFilter(watched, e);
 }
 
-void TBookInfoPanel::SelectionChanged(const TListEntry *entry)
+void TBookInfoPanel::SelectionChanged(const TListEntry *entry, bool chosen)
 {
     if (!entry) {
         m_settle.stop();
@@ -57,6 +57,7 @@ void TBookInfoPanel::SelectionChanged(const TListEntry *entry)
     if (AppSettings.ChangeInfo) {
         // The status pane changes with the page, so that a page that fails leaves both as they were.
         m_settling = *entry;
+        m_settlingChosen = chosen;
         m_settle.start();
     } else {
         m_status->SetFullText(QString());
@@ -68,22 +69,23 @@ void TBookInfoPanel::ShowCommand(const TListEntry *entry)
     if (!entry)
         return;
     if (!AppSettings.ChangeInfo) {
-        Ask(*entry, TStatus::BareName);
+        Ask(*entry, TStatus::BareName, true);
         return;
     }
     m_status->SetFullText(entry->FileName);
     // A page of the selection still on its way must not put the full path back afterwards.
     if (m_settling) {
         m_settle.stop();
-        Ask(*std::exchange(m_settling, std::nullopt), TStatus::BareName);
+        Ask(*std::exchange(m_settling, std::nullopt), TStatus::BareName, true);
     } else if (m_wanted) {
         m_wanted->Status = TStatus::BareName;
+        m_wanted->Chosen = true;
     }
 }
 
-void TBookInfoPanel::Ask(const TListEntry &entry, TStatus status)
+void TBookInfoPanel::Ask(const TListEntry &entry, TStatus status, bool chosen)
 {
-    m_wanted = TRequest{entry, status, ++m_serial};
+    m_wanted = TRequest{entry, status, chosen, ++m_serial};
     SetBusyCursor(true);
     // One build at a time: the one under way finishes, is found stale, and the newest starts.
     if (!m_worker)
@@ -140,13 +142,18 @@ void TBookInfoPanel::Show(const TRequest &request, const TResult &result)
         ShowErrorBox(m_window, result.Error);
         return;
     }
-    if (result.Info.Book.Result == TBookInfoResult::Invalid) {
+    const bool invalid = result.Info.Book.Result == TBookInfoResult::Invalid;
+    if (invalid && request.Chosen) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("ERROR"), result.Info.Book.ErrorText, QMessageBox::Ok,
                         m_window);
         box.setObjectName(QStringLiteral("InvalidBookBox"));
         box.exec();
     }
-    m_view->ShowPage(result.Info.Link);
+    // A box nobody asked for would stop the user (and whatever runs): the panel says it instead.
+    if (invalid && !request.Chosen)
+        m_view->ShowText(result.Info.Book.ErrorText);
+    else
+        m_view->ShowPage(result.Info.Link);
     m_status->SetFullText(request.Status == TStatus::FullPath ? InfoStatusText(request.Entry) : request.Entry.FileName);
 }
 

@@ -25,8 +25,10 @@ public:
     TBookInfoPanel(QWidget *window, TBookInfoView *view, TElidedLabel *status);
     ~TBookInfoPanel() override;
 
-    // VSTChange: the row whose selection changed, or none.
-    void SelectionChanged(const TListEntry *entry);
+    // VSTChange: the row whose selection changed, or none. `chosen`: the user picked this row
+    // (a click, an arrow key); only then does an invalid book open the ERROR box, otherwise the
+    // panel shows the box's lines.
+    void SelectionChanged(const TListEntry *entry, bool chosen = true);
     // ShowBookInfo: the focused row, or none.
     void ShowCommand(const TListEntry *entry);
     // Waits for a build under way and forgets what was asked for; nothing more is shown.
@@ -53,6 +55,7 @@ private:
     struct TRequest {
         TListEntry Entry;
         TStatus Status = TStatus::FullPath;
+        bool Chosen = true;
         quint64 Serial = 0;
     };
     struct TResult {
@@ -62,7 +65,7 @@ private:
         QString Error;
     };
 
-    void Ask(const TListEntry &entry, TStatus status);
+    void Ask(const TListEntry &entry, TStatus status, bool chosen);
     void Launch(const TRequest &request);
     void WorkerFinished(quint64 serial);
     void Show(const TRequest &request, const TResult &result);
@@ -73,6 +76,7 @@ private:
     TElidedLabel *m_status;
     QTimer m_settle;
     std::optional<TListEntry> m_settling;  // the selected row, until it has rested
+    bool m_settlingChosen = true;
     std::optional<TRequest> m_wanted;  // the description to show next
     QThread *m_worker = nullptr;
     std::shared_ptr<TResult> m_result;  // written by the worker, read after it ended

@@ -13,13 +13,25 @@ TBookInfoView::TBookInfoView(QWidget *parent) : QTextBrowser(parent)
 
 void TBookInfoView::ShowPage(const QString &path)
 {
+    m_page = path;
     if (path.isEmpty()) {
+        m_refit.stop();
         clear();
         setSource(QUrl());
         return;
     }
     m_fitted = PictureBox();
     setSource(QUrl::fromLocalFile(path));
+}
+
+void TBookInfoView::ShowText(const QString &text)
+{
+    ShowPage(QString());
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
+    setPlainText(lines);
 }
 
 QSize TBookInfoView::PictureBox() const
@@ -61,16 +73,22 @@ QVariant TBookInfoView::loadResource(int type, const QUrl &name)
 void TBookInfoView::resizeEvent(QResizeEvent *e)
 {
     QTextBrowser::resizeEvent(e);
-    if (!source().isEmpty() && PictureBox() != m_fitted)
+    if (!m_page.isEmpty() && PictureBox() != m_fitted)
         m_refit.start();
 }
 
 void TBookInfoView::Refit()
 {
-    if (source().isEmpty() || PictureBox() == m_fitted)
+    if (m_page.isEmpty() || PictureBox() == m_fitted)
         return;
     m_fitted = PictureBox();
     const int scroll = verticalScrollBar()->value();
     reload();
     verticalScrollBar()->setValue(scroll);
+}
+
+void TBookInfoView::reload()
+{
+    if (!m_page.isEmpty())
+        QTextBrowser::reload();
 }

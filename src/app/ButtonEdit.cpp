@@ -1,5 +1,6 @@
 #include "ButtonEdit.h"
 
+#include <QIcon>
 #include <QStyle>
 #include <QToolButton>
 
@@ -17,9 +18,38 @@ TButtonedEdit::TButtonedEdit(QWidget *parent) : QLineEdit(parent), m_button(new 
     connect(m_button, &QToolButton::clicked, this, &TButtonedEdit::RightButtonClick);
 }
 
+void TButtonedEdit::SetButtonIcon(const QIcon &icon)
+{
+    m_square = true;
+    m_button->setText(QString());
+    m_button->setIcon(icon);
+    m_button->setIconSize(QSize(16, 16));
+    setTextMargins(0, 0, ButtonWidth() + 1, 0);
+}
+
+void TButtonedEdit::SetPathField()
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { setToolTip(text); });
+}
+
+void TButtonedEdit::SetPath(const QString &path)
+{
+    setText(path);
+    setCursorPosition(0);
+}
+
+int TButtonedEdit::ButtonWidth() const
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return m_square ? qMax(kButtonWidth, qMax(height(), sizeHint().height()) - 2 * frame) : kButtonWidth;
+}
+
 void TButtonedEdit::resizeEvent(QResizeEvent *e)
 {
     QLineEdit::resizeEvent(e);
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    m_button->setGeometry(width() - frame - kButtonWidth, frame, kButtonWidth, height() - 2 * frame);
+    const int side = ButtonWidth();
+    if (textMargins().right() != side + 1)
+        setTextMargins(0, 0, side + 1, 0);
+    m_button->setGeometry(width() - frame - side, frame, side, height() - 2 * frame);
 }

@@ -13,6 +13,12 @@ public:
     explicit TButtonedEdit(QWidget *parent = nullptr);
 
     QToolButton *RightButton() const { return m_button; }
+    // The button shows this picture, square, at 16 pixels, instead of the narrow "…".
+    void SetButtonIcon(const QIcon &icon);
+    // A field of a path: its whole text is its tooltip, and a path put in shows its start (the
+    // tail alone rarely says which folder it is).
+    void SetPathField();
+    void SetPath(const QString &path);
 
 signals:
     void RightButtonClick();
@@ -21,5 +27,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    int ButtonWidth() const;
+
     QToolButton *m_button;
+    bool m_square = false;
 };

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -85,6 +86,26 @@ void TFileListView::SelectNear(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void TFileListView::SetColumnWidths(int check, int name, int size)
+{
+    setColumnWidth(lcCheck, check);
+    setColumnWidth(lcFileName, name);
+    setColumnWidth(lcFileSize, size);
+}
+
+void TFileListView::FitNameColumn()
+{
+    if (m_laidOut)
+        setColumnWidth(lcFileName, qMax(16, width() - columnWidth(lcFileSize) - 48));
+}
+
+void TFileListView::LayOutColumns()
+{
+    m_laidOut = true;
+    if (columnWidth(lcFileName) > width() - columnWidth(lcFileSize) - 48)
+        FitNameColumn();
+}
+
 QModelIndex TFileListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // The table's Home and End go to the first and last cell of the row; a list of rows goes to
@@ -119,7 +140,15 @@ void TFileListView::keyPressEvent(QKeyEvent *e)
         default: break;
         }
     }
+    const bool step = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down;
+    const QScopedValueRollback<bool> choosing(m_choosing, step);
     QTableView::keyPressEvent(e);
+}
+
+void TFileListView::mousePressEvent(QMouseEvent *e)
+{
+    const QScopedValueRollback<bool> choosing(m_choosing, true);
+    QTableView::mousePressEvent(e);
 }
 
 void TFileListView::mouseDoubleClickEvent(QMouseEvent *e)

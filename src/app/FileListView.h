@@ -21,6 +21,20 @@ public:
     // Makes `row` (or the last row, when past it) the current and only selected row.
     void SelectNear(int row);
 
+    // The widths the columns start with (the stored ones).
+    void SetColumnWidths(int check, int name, int size);
+    // Once the window is up and the list has its real width: the name column keeps its width
+    // unless the size column would then lie outside the list.
+    void LayOutColumns();
+    // The name column takes the list's width but for the size column and a margin; before
+    // LayOutColumns the list's width is a made-up one, and nothing changes.
+    void FitNameColumn();
+    bool ColumnsLaidOut() const { return m_laidOut; }
+    // True while the current row moves because the user chose a row: a click, or an arrow key
+    // moving one row. Jumps (Home, End, pages) and moves of the list's own (after Delete, a run,
+    // new rows) are not a choice of that row.
+    bool UserChoosing() const { return m_choosing; }
+
 signals:
     void InfoRequested();
     void RemoveRequested();
@@ -30,6 +44,7 @@ signals:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
@@ -37,4 +52,6 @@ private:
     void ToggleSelectedChecks();
 
     TFileListModel *m_model = nullptr;
+    bool m_laidOut = false;
+    bool m_choosing = false;
 };

@@ -28,8 +28,7 @@ TPatternEditor::TPatternEditor(QWidget *owner, const QString &objectName, const 
 
     m_edit = new TButtonedEdit(this);
     m_edit->setObjectName(editName);
-    m_edit->RightButton()->setIcon(CommandIcon(TCommandIcon::ClearText));
-    m_edit->RightButton()->setText(QString());
+    m_edit->SetButtonIcon(CommandIcon(TCommandIcon::ClearText));
     m_edit->RightButton()->setToolTip(QStringLiteral("Очистить"));
 
     const int units = qMax(Units(rowA), Units(rowB));

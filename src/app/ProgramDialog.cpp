@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 void TProgramDialog::reject() { done(2); }
@@ -45,6 +46,11 @@ QWidget *ButtonPanel(QWidget *dialog, std::initializer_list<QPushButton *> left,
     bevel->setFrameShadow(QFrame::Sunken);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(4, 4, 4, 4);
+    // A layout inside another takes its spacing, and the panel's own is none: the buttons would
+    // touch. They are set apart as the style sets push buttons apart.
+    const int gap = dialog->style()->combinedLayoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
+                                                           Qt::Horizontal, nullptr, dialog);
+    buttons->setSpacing(gap > 0 ? gap : 6);
     for (QPushButton *b : left)
         buttons->addWidget(b);
     buttons->addStretch(1);

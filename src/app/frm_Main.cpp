@@ -13,6 +13,8 @@
 #include "FolderTreeReader.h"
 #include "Help.h"
 #include "Icons.h"
+#include "ListFiller.h"
+#include "NothingTicked.h"
 #include "OpenDialogs.h"
 #include "RunOnThread.h"
 #include "SizeSplitter.h"
@@ -63,6 +65,8 @@ namespace {
 const QString kCountCaption = QStringLiteral("Файлов: ");
 const QString kForm = QStringLiteral("FORM");
 const QString kUser = QStringLiteral("USER");
+// Up to so many command-line paths are added before the window shows; more go in after.
+constexpr int kPathsAddedAtOnce = 200;
 
 TIniFile ConfigFile() { return TIniFile(ConfigIniPath()); }
 
@@ -280,9 +284,7 @@ void TorvMain::CreateList()
     Model = new TFileListModel(this);
     VST = new TFileListView;
     VST->SetModel(Model);
-    VST->setColumnWidth(lcCheck, 24);
-    VST->setColumnWidth(lcFileName, 370);
-    VST->setColumnWidth(lcFileSize, 80);
+    VST->SetColumnWidths(24, 370, 80);
 
     connect(VST->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int logical) { RunCommand(this, [&] { VSTHeaderClick(logical); }); });
@@ -360,11 +362,28 @@ void TorvMain::FormCreate(const QStringList &arguments)
 
     Model->Clear();
     ShowCount();
-    // A path that fails stops the start-up list there, as with any command adding files.
-    RunCommand(this, [&] {
-        for (const QString &path : arguments)
-            AddBook(path);
-    });
+    // A path that fails stops the start-up list there, as with any command adding files. A long
+    // list goes in once the window is up, which shows how far it has got.
+    if (arguments.size() <= kPathsAddedAtOnce) {
+        RunCommand(this, [&] {
+            for (const QString &path : arguments)
+                AddBook(path);
+        });
+    } else {
+        QTimer::singleShot(0, this, [this, arguments] {
+            TBusyCursor busy;
+            const bool added = RunCommand(this, [&] {
+                FillList(Model, arguments, [this](int done, int all) {
+                    ShowCount();
+                    lblCurrentFile->SetFullText(
+                        done < all ? QStringLiteral("Добавление в список: %1 из %2").arg(done).arg(all) : QString());
+                });
+            });
+            ShowCount();
+            if (!added)
+                lblCurrentFile->SetFullText(QString());
+        });
+    }
 
     setAcceptDrops(true);
     Timer->start();
@@ -374,6 +393,8 @@ void TorvMain::showEvent(QShowEvent *e)
 {
     if (!m_shown) {
         m_shown = true;
+        // The columns are laid out against the list's width once the first show has settled it.
+        QTimer::singleShot(0, VST, &TFileListView::LayOutColumns);
         // The first show places the window at the centre of the desktop (all monitors).
         if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             QRect desktop;
@@ -464,9 +485,8 @@ void TorvMain::LoadSetting()
     m_panelWidth = ini.ReadInteger(kUser, QStringLiteral("SplitterA"), 320);
     UpdateSetting();
 
-    VST->setColumnWidth(lcCheck, 24);
-    VST->setColumnWidth(lcFileName, ini.ReadInteger(kUser, QStringLiteral("Column_2"), 380));
-    VST->setColumnWidth(lcFileSize, ini.ReadInteger(kUser, QStringLiteral("Column_3"), 80));
+    VST->SetColumnWidths(24, ini.ReadInteger(kUser, QStringLiteral("Column_2"), 380),
+                         ini.ReadInteger(kUser, QStringLiteral("Column_3"), 80));
 
     LoadAppVersion();
 }
@@ -633,10 +653,7 @@ bool TorvMain::eventFilter(QObject *watched, QEvent *e)
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TorvMain::pnSizeResize()
-{
-    VST->setColumnWidth(lcFileName, qMax(16, VST->width() - VST->columnWidth(lcFileSize) - 48));
-}
+void TorvMain::pnSizeResize() { VST->FitNameColumn(); }
 
 // ---------------------------------------------------------------- the run
 
@@ -686,6 +703,11 @@ void TorvMain::StartAutoProcessing()
 {
     if (m_running || TRunSession::IsRunning())
         throw EOrvane(TRunSession::RunAlreadyGoing());
+    // With no row ticked a run would end at once: that is said first, and the question is only
+    // asked to change the switches or the settings.
+    const bool nothingTicked = CheckCount() == 0;
+    if (nothingTicked && SayNothingTicked(this, true) != TNothingTickedAnswer::Query)
+        return;
     TfrmQwery dlg(this);
     const int answer = dlg.exec();
     if (answer != TfrmQwery::mrOk && answer != TfrmQwery::mrPreview) {
@@ -696,11 +718,13 @@ void TorvMain::StartAutoProcessing()
     // The window's settings follow the switches the dialog stored; the run takes them from the
     // dialog itself, also when they could not be stored.
     UpdateSetting();
+    if (nothingTicked)
+        return;
     TRunSetup setup = CurrentRunSetup();
     dlg.ApplySwitches(setup.Settings);
     if (answer == TfrmQwery::mrPreview)
         ShowPreview(setup);
-    else if (!NothingTicked())
+    else
         BookProcessing(Model->List(), setup);
 }
 
@@ -708,9 +732,7 @@ bool TorvMain::NothingTicked()
 {
     if (CheckCount() > 0)
         return false;
-    QMessageBox::information(this, QStringLiteral("Orvane"),
-                             QStringLiteral("Не отмечено ни одной книги. Отметьте в списке книги, "
-                                            "которые нужно обработать, и запустите обработку снова."));
+    SayNothingTicked(this, false);
     return true;
 }
 
@@ -736,8 +758,10 @@ void TorvMain::UndoLastRun()
 {
     if (m_running || TRunSession::IsRunning())
         throw EOrvane(TRunSession::RunAlreadyGoing());
-    // The rows that followed the run's books follow them back.
-    Model->FollowUndo(::UndoLastRun(this).MovedBack);
+    // The rows that followed the run's books follow them back, and no row tells of a run.
+    const TUndoResult undone = ::UndoLastRun(this);
+    if (!undone.Journal.isEmpty())
+        Model->FollowUndo(undone.MovedBack);
 }
 
 void TorvMain::BookProcessing() { BookProcessing(Model->List(), CurrentRunSetup()); }
@@ -811,7 +835,8 @@ void TorvMain::BookProcessing(const TRunRows &rows, const TRunSetup &setup)
 
 void TorvMain::VSTChange(int row)
 {
-    InfoPanel->SelectionChanged(row >= 0 && row < Model->rowCount() ? &Model->Entry(row) : nullptr);
+    InfoPanel->SelectionChanged(row >= 0 && row < Model->rowCount() ? &Model->Entry(row) : nullptr,
+                                VST->UserChoosing());
 }
 
 void TorvMain::ShowBookInfo()

@@ -178,7 +178,7 @@ void TfrmSetting::LoadTemplate()
 {
     QFileDialog dlgOpen(this, kTemplateTitle, UserDir, QStringLiteral("Файлы настроек (*.orv)"));
     dlgOpen.setObjectName(QStringLiteral("dlgOpen"));
-    dlgOpen.setOption(QFileDialog::DontUseNativeDialog);  // Qt's own dialog speaks Russian
+    SpeakRussian(dlgOpen);
     dlgOpen.setFileMode(QFileDialog::ExistingFile);
     dlgOpen.setAcceptMode(QFileDialog::AcceptOpen);
     if (dlgOpen.exec() != QDialog::Accepted || dlgOpen.selectedFiles().isEmpty())
@@ -196,7 +196,7 @@ QFileDialog &TfrmSetting::SaveDialog(const QString &title, const QString &filter
     if (!m_saveDialog) {
         m_saveDialog = new QFileDialog(this, title, UserDir);
         m_saveDialog->setObjectName(QStringLiteral("dlgSave"));
-        m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+        SpeakRussian(*m_saveDialog);
         m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
         m_saveDialog->setFileMode(QFileDialog::AnyFile);
         // A template updates its keys and keeps the rest; the log is written anew by each run.
@@ -227,14 +227,14 @@ void TfrmSetting::LoadLogFile()
     if (dlgSave.exec() != QDialog::Accepted || dlgSave.selectedFiles().isEmpty())
         return;
     m_lastSaveName = dlgSave.selectedFiles().constFirst();
-    tabGeneral->btnedLogFile->setText(m_lastSaveName);
+    tabGeneral->btnedLogFile->SetPath(m_lastSaveName);
 }
 
 void TfrmSetting::LoadDirectory(TButtonedEdit *sender)
 {
     const QString folder = AskBookFolder(this);
     if (!folder.isEmpty())
-        sender->setText(folder);
+        sender->SetPath(folder);
 }
 
 void TfrmSetting::ShowPatternForm(TButtonedEdit *sender)

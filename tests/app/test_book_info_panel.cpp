@@ -51,6 +51,15 @@ class TestBookInfoPanel : public QObject {
         QVERIFY(done.wait(10000));
     }
 
+    // Clicks a row as the user would, and waits until its description has been dealt with.
+    static void Click(TorvMain &w, int row)
+    {
+        QSignalSpy done(w.InfoPanel, &TBookInfoPanel::Done);
+        const QRect cell = w.VST->visualRect(w.Model->index(row, 1));
+        QTest::mouseClick(w.VST->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QVERIFY(done.wait(10000));
+    }
+
     void SetChangeInfo(bool on)
     {
         TIniFile(m_folders->Config()).WriteBool(QStringLiteral("AUTO"), QStringLiteral("ChangeInfo"), on);
@@ -118,10 +127,110 @@ private slots:
             text = static_cast<QMessageBox *>(box)->text();
             QTimer::singleShot(0, box, &QWidget::close);
         });
-        Select(w, 0);
+        Click(w, 0);
         QCOMPARE(caption, QStringLiteral("ERROR"));
         QVERIFY(text.startsWith(QStringLiteral("Код ошибки")));
         QCOMPARE(text.count(QStringLiteral("\r\n")), 4);  // four lines, each ending in CR LF
+        w.close();
+    }
+
+    // A blank panel stays blank: the page of a row selected before must not come back when the
+    // view is laid out again or reloaded.
+    void blankPanelStaysBlank_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("window resized") << "resize";
+        QTest::newRow("view reloaded") << "reload";
+    }
+    void blankPanelStaysBlank()
+    {
+        QFETCH(QString, then);
+        SetChangeInfo(true);
+        const QStringList books{Write(m_folders->Path("blank/good.fb2"), Book()),
+                                Write(m_folders->Path("blank/bad.fb2"), Book(""))};
+        TorvMain w(books);
+        w.resize(900, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.InfoPanel->SetSettleTime(0);
+        Select(w, 0);
+        QVERIFY(w.wb->toPlainText().contains(QStringLiteral("Рассказы")));
+
+        TShowWatch closeBox([](QWidget *box) {
+            if (box->objectName() == QLatin1String("InvalidBookBox"))
+                QTimer::singleShot(0, box, &QWidget::close);
+        });
+        Click(w, 1);
+        QVERIFY(w.wb->toPlainText().isEmpty());
+        QVERIFY(w.wb->Page().isEmpty());
+
+        if (then == "resize") {
+            w.resize(1100, 760);
+            QTest::qWait(400);  // past the moment the view lays its page out again
+            w.resize(880, 640);
+            QTest::qWait(400);
+        } else {
+            w.wb->reload();
+        }
+        QVERIFY2(w.wb->toPlainText().isEmpty(), qPrintable(w.wb->toPlainText().left(80)));
+        w.close();
+    }
+
+    // The ERROR box opens when the user chooses an invalid row; when the selection comes to it
+    // by a jump or by itself, the panel shows the box's four lines instead.
+    void invalidRowChosenOrReached_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("box");
+        QTest::newRow("click") << "click" << true;
+        QTest::newRow("arrow key") << "down" << true;
+        QTest::newRow("Delete moves the selection on") << "delete" << false;
+        QTest::newRow("End") << "end" << false;
+        QTest::newRow("Ctrl+End") << "ctrl+end" << false;
+    }
+    void invalidRowChosenOrReached()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, box);
+        SetChangeInfo(true);
+        const QString dir = m_folders->Path(QStringLiteral("chosen/%1/").arg(QTest::currentDataTag()));
+        const QStringList books{Write(dir + "a.fb2", Book()), Write(dir + "b.fb2", Book()),
+                                Write(dir + "c.fb2", Book(""))};
+        TorvMain w(books);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.InfoPanel->SetSettleTime(0);
+        w.VST->setFocus();
+        Click(w, how == "down" || how == "delete" ? 1 : 0);
+
+        QStringList boxes;
+        TShowWatch watch([&](QWidget *shown) {
+            if (shown->objectName() != QLatin1String("InvalidBookBox"))
+                return;
+            boxes << static_cast<QMessageBox *>(shown)->text();
+            QTimer::singleShot(0, shown, &QWidget::close);
+        });
+        QSignalSpy done(w.InfoPanel, &TBookInfoPanel::Done);
+        if (how == "click") {
+            const QRect cell = w.VST->visualRect(w.Model->index(2, 1));
+            QTest::mouseClick(w.VST->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        } else if (how == "down") {
+            QTest::keyClick(w.VST, Qt::Key_Down);
+        } else if (how == "delete") {
+            QTest::keyClick(w.VST, Qt::Key_Delete);
+        } else {
+            QTest::keyClick(w.VST, Qt::Key_End, how == "end" ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QVERIFY(done.wait(10000));
+        QCOMPARE(w.Model->Entry(w.VST->currentIndex().row()).FileName, QStringLiteral("c.fb2"));
+        QCOMPARE(boxes.size(), box ? 1 : 0);
+        if (box) {
+            QVERIFY(w.wb->toPlainText().isEmpty());
+        } else {
+            QVERIFY2(w.wb->toPlainText().startsWith(QStringLiteral("Код ошибки")), qPrintable(w.wb->toPlainText()));
+            QCOMPARE(w.wb->toPlainText().count(QLatin1Char('\n')), 3);
+        }
+        QCOMPARE(w.lblCurrentFile->toolTip(), books[2]);
         w.close();
     }
 

@@ -1,4 +1,5 @@
 #include "BookInfoPanel.h"
+#include "ElidedLabel.h"
 #include "FolderTreeReader.h"
 #include "GuiTestFolders.h"
 #include "ModalAnswer.h"
@@ -288,6 +289,36 @@ private slots:
         TorvMain w({a, QStringLiteral("/no/such/thing.txt"), b});
         QCOMPARE(Rows(w.Model), (QStringList{"b.fb2 1", "a.fb2 2"}));
         QCOMPARE(w.lblCount->text(), QStringLiteral("Файлов: 2"));
+    }
+
+    // A long command line: the window comes up first and the list fills after, all of it, in the
+    // order given, up to a path that cannot be read.
+    void longCommandLineFillsAfterTheWindowShows_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("all readable") << false;
+        QTest::newRow("a damaged archive in it") << true;
+    }
+    void longCommandLineFillsAfterTheWindowShows()
+    {
+        QFETCH(bool, damaged);
+        const QString dir = m_folders->Path(QStringLiteral("long%1/").arg(damaged));
+        QStringList paths, expected;
+        for (int i = 0; i < 600; ++i) {
+            if (damaged && i == 400)
+                paths << WriteFile(dir + "bad.zip", "this is no archive at all");
+            paths << WriteFile(dir + QStringLiteral("b%1.fb2").arg(i), "x");
+            if (!damaged || i < 400)
+                expected << QStringLiteral("b%1.fb2").arg(i);
+        }
+        TErrorBoxWatch errors;
+        TorvMain w(paths);
+        QCOMPARE(w.Model->rowCount(), 0);
+        w.show();
+        QTRY_COMPARE(w.lblCount->text(), QStringLiteral("Файлов: %1").arg(expected.size()));
+        QTRY_COMPARE(errors.Texts().size(), damaged ? 1 : 0);
+        QCOMPARE(Names(w.Model), expected);
+        QCOMPARE(w.lblCurrentFile->text(), QString());
     }
 
     // Dropped files go in in their order; a damaged archive stops the drop there with the box.

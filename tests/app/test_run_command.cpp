@@ -167,6 +167,66 @@ private slots:
         QVERIFY(QFile::exists(m_books + "book1.fb2"));
     }
 
+    // F5 with no row ticked says so before it asks anything; the box's "Настроить" still opens
+    // the question, for the switches and the settings, and its OK then starts no run.
+    void nothingTickedIsSaidFirst_data()
+    {
+        QTest::addColumn<bool>("toQuery");
+        QTest::newRow("OK") << false;
+        QTest::newRow("Настроить") << true;
+    }
+    void nothingTickedIsSaidFirst()
+    {
+        QFETCH(bool, toQuery);
+        TorvMain w;
+        Fill(w, 1);
+        w.SelectAll();
+        QCOMPARE(w.CheckCount(), 0);
+        QStringList shown;
+        AnswerNextModal([&](QWidget *first) {
+            shown << first->objectName();
+            auto *box = qobject_cast<QMessageBox *>(first);
+            QVERIFY(box);
+            QVERIFY(box->text().startsWith(QStringLiteral("Не отмечено ни одной книги.")));
+            if (!toQuery) {
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            AnswerNextModal([&](QWidget *next) {
+                shown << next->objectName();
+                auto *q = qobject_cast<TfrmQwery *>(next);
+                QVERIFY(q);
+                q->chkPack->setChecked(true);
+                q->btnOK->click();
+            });
+            first->findChild<QPushButton *>(QStringLiteral("btnSets"))->click();
+        });
+        w.mmRun->trigger();
+        QCOMPARE(shown, toQuery ? QStringList{"NothingTickedBox", "frmQwery"} : QStringList{"NothingTickedBox"});
+        QCOMPARE(TIniFile(m_folders->Config()).ReadString("AUTO", "Archive", "absent"),
+                 QString::fromLatin1(toQuery ? "1" : "absent"));
+        QVERIFY(Placed().isEmpty());
+        QVERIFY(!w.findChild<TfrmReport *>());
+    }
+
+    // The buttons of the question stand apart as the style sets buttons apart.
+    void queryButtonsDoNotTouch()
+    {
+        TorvMain w;
+        TfrmQwery q(&w);
+        q.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&q));
+        QList<QPushButton *> buttons{q.btnOK, q.btnSets, q.btnPreview, q.btnCancel};
+        for (int i = 1; i < buttons.size(); ++i) {
+            const int gap = buttons[i]->geometry().left() - buttons[i - 1]->geometry().right() - 1;
+            QVERIFY2(gap >= 4,
+                     qPrintable(QStringLiteral("%1 to %2: %3 pixels")
+                                    .arg(buttons[i - 1]->objectName(), buttons[i]->objectName())
+                                    .arg(gap)));
+        }
+        q.close();
+    }
+
     void progressGoesByTickedRowsAndEndsClean()
     {
         TIniFile(m_folders->Config()).WriteBool("AUTO", "Rename", false);
@@ -420,7 +480,7 @@ private slots:
         }
         QCOMPARE(boxes, QStringList());
 
-        RunWithOk(w);
+        w.mmRun->trigger();  // nothing ticked: no question comes
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("Не отмечено ни одной книги.")), qPrintable(boxes[0]));
         boxes.clear();

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -707,7 +708,31 @@ private slots:
         QVERIFY(help);
         auto *browser = help->findChild<QTextBrowser *>("HelpBrowser");
         QCOMPARE(browser->source().fileName(), QString::number(context) + ".html");
-        help->close();
+        // Escape closes it.
+        const QPointer<QWidget> open(help);
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QTRY_VERIFY(!open);
+    }
+
+    // A long path in a folder or file field shows its start, where the folders are told apart;
+    // the whole path is the field's tooltip, also as it is typed.
+    void pathFieldsShowTheirStart()
+    {
+        const QString end =
+            QStringLiteral("/home/пользователь/Книги/Очень длинная папка для обработанных книг/2024/end/");
+        const QString log = QStringLiteral("/home/пользователь/Книги/Журналы обработки книг за этот год/log.txt");
+        TIniFile(m_folders->Config()).WriteString("AUTO", "EndDir", end);
+        TIniFile(m_folders->Config()).WriteString("AUTO", "LogFile", log);
+        TfrmSetting dlg(nullptr);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (TButtonedEdit *field : {dlg.tabFolder->btnedEndDir, dlg.tabGeneral->btnedLogFile}) {
+            QCOMPARE(field->cursorPosition(), 0);
+            QCOMPARE(field->toolTip(), field->text());
+        }
+        QCOMPARE(dlg.tabFolder->btnedEndDir->text(), end);
+        dlg.tabFolder->btnedBadDir->setText(QStringLiteral("/x/bad/"));
+        QCOMPARE(dlg.tabFolder->btnedBadDir->toolTip(), QStringLiteral("/x/bad/"));
     }
 
     void previewFollowsTheSettings()

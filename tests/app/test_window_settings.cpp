@@ -43,6 +43,34 @@ private slots:
         QVERIFY(!QFile::exists(m_folders->Config()));
     }
 
+    // At the start the size column is in sight at the window's size, and a stored width of the
+    // name column stays unless the size column would then lie outside the list.
+    void sizeColumnInSightAtStart_data()
+    {
+        QTest::addColumn<int>("stored");  // Column_2; 0: none stored
+        QTest::addColumn<int>("kept");  // the name column's width after the start; 0: fitted
+        QTest::newRow("first start") << 0 << 380;
+        QTest::newRow("stored narrow name column") << 200 << 200;
+        QTest::newRow("stored name column wider than the list") << 2000 << 0;
+    }
+    void sizeColumnInSightAtStart()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, kept);
+        if (stored)
+            TIniFile(m_folders->Config()).WriteInteger("USER", "Column_2", stored);
+        TorvMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.VST->ColumnsLaidOut());
+        QCoreApplication::processEvents();
+        const int right = w.VST->columnViewportPosition(2) + w.VST->columnWidth(2);
+        QVERIFY2(right <= w.VST->viewport()->width(),
+                 qPrintable(QStringLiteral("size column ends at %1 of %2").arg(right).arg(w.VST->viewport()->width())));
+        if (kept)
+            QCOMPARE(w.VST->columnWidth(1), kept);
+    }
+
     void closeSavesAndNextStartRestores()
     {
         {

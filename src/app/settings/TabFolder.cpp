@@ -12,17 +12,19 @@ TTabFolder::TTabFolder(QWidget *parent)
 {
     lblFolderA = RowLabel(QStringLiteral("lblFolderA"), QStringLiteral("Папка для обработанных файлов"));
     btnedEndDir = ButtonedEdit(QStringLiteral("btnedEndDir"));
+    btnedEndDir->SetPathField();
     AddRow(lblFolderA, btnedEndDir);
     lblFolderB = RowLabel(QStringLiteral("lblFolderB"), QStringLiteral("Папка для невалидных файлов"));
     btnedBadDir = ButtonedEdit(QStringLiteral("btnedBadDir"));
+    btnedBadDir->SetPathField();
     AddRow(lblFolderB, btnedBadDir);
     Body()->addStretch(1);
 }
 
 void TTabFolder::Load(const TAppSettings &settings)
 {
-    btnedEndDir->setText(settings.EndDir);
-    btnedBadDir->setText(settings.BadDir);
+    btnedEndDir->SetPath(settings.EndDir);
+    btnedBadDir->SetPath(settings.BadDir);
 }
 
 void TTabFolder::Store(TAppSettings &settings) const

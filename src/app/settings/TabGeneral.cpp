@@ -40,6 +40,7 @@ TTabGeneral::TTabGeneral(QWidget *parent)
 
     chkSaveLog = CheckBox(QStringLiteral("chkSaveLog"), QStringLiteral("Вести лог"), this);
     btnedLogFile = ButtonedEdit(QStringLiteral("btnedLogFile"));
+    btnedLogFile->SetPathField();
     AddRow(chkSaveLog, btnedLogFile);
     Body()->addStretch(1);
 
@@ -63,7 +64,7 @@ void TTabGeneral::Load(const TAppSettings &settings)
     chkPack->setChecked(settings.Archive);
     chkInfoChange->setChecked(settings.ChangeInfo);
     chkSaveLog->setChecked(settings.SaveLog);
-    btnedLogFile->setText(settings.LogFile);
+    btnedLogFile->SetPath(settings.LogFile);
 }
 
 void TTabGeneral::Store(TAppSettings &settings) const
