@@ -24,7 +24,6 @@
 namespace {
 
 const QString kUtils = QStringLiteral(ORVANE_BIN_DIR "/utils/");
-const QString kNs = QStringLiteral("{http://www.gribuser.ru/xml/fictionbook/2.0}");
 
 struct TParts {
     QByteArray genre = "prose_contemporary";
@@ -162,10 +161,9 @@ private slots:
         parts = {};
         parts.genre = "no_such_genre";
         row("unknown genre", parts,
-            "Element '" + kNs + "genre': [facet 'enumeration'] значение 'no_such_genre' не входит в список допустимых");
+            QStringLiteral("Элемент 'genre': значение 'no_such_genre' не входит в список допустимых."));
         parts.genre = "";
-        row("empty genre", parts,
-            "Element '" + kNs + "genre': [facet 'enumeration'] значение '' не входит в список допустимых");
+        row("empty genre", parts, QStringLiteral("Элемент 'genre': значение '' не входит в список допустимых."));
 
         // XLink's type is "simple" or absent.
         parts = {};
@@ -175,9 +173,7 @@ private slots:
         row("link without a type", parts);
         parts.body = "<p>См. <a l:href=\"#s1\" l:type=\"extended\">главу</a>.</p>";
         row("link of another type", parts,
-            "Element '" + kNs
-                + "a', attribute '{http://www.w3.org/1999/xlink}type': The value 'extended' does not match the fixed "
-                  "value constraint 'simple'.");
+            QStringLiteral("Элемент 'a', атрибут 'type': значение 'extended' не совпадает с обязательным 'simple'."));
 
         // Blanks between words at the edges of inline markup.
         parts = {};

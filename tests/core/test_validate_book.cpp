@@ -15,29 +15,30 @@ namespace {
 const QString kUtils = QStringLiteral(ORVANE_BIN_DIR "/utils/");
 
 // A small valid book; rows of the tables below change one piece of it.
-const char kBook[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<FictionBook xmlns="http://www.gribuser.ru/xml/fictionbook/2.0" xmlns:l="http://www.w3.org/1999/xlink">
-<description>
-<title-info>
-<genre>prose_contemporary</genre>
-<author><first-name>Антон</first-name><last-name>Чехов</last-name></author>
-<book-title>Рассказы</book-title>
-<coverpage><image l:href="#cover.png"/></coverpage>
-<lang>ru</lang>
-</title-info>
-<document-info>
-<author><nickname>maker</nickname></author>
-<date value="2024-05-01">1 мая 2024</date>
-<id>book-1</id>
-<version>1.0</version>
-</document-info>
-</description>
-<body>
-<section id="s1"><title><p>Глава</p></title><p>Текст <emphasis>главы</emphasis>.</p></section>
-</body>
-<binary id="cover.png" content-type="image/png">iVBORw0KGgo=</binary>
-</FictionBook>
-)";
+// moc reads raw string literals as code, so the book is written line by line.
+const char kBook[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
+    "<description>\n"
+    "<title-info>\n"
+    "<genre>prose_contemporary</genre>\n"
+    "<author><first-name>Антон</first-name><last-name>Чехов</last-name></author>\n"
+    "<book-title>Рассказы</book-title>\n"
+    "<coverpage><image l:href=\"#cover.png\"/></coverpage>\n"
+    "<lang>ru</lang>\n"
+    "</title-info>\n"
+    "<document-info>\n"
+    "<author><nickname>maker</nickname></author>\n"
+    "<date value=\"2024-05-01\">1 мая 2024</date>\n"
+    "<id>book-1</id>\n"
+    "<version>1.0</version>\n"
+    "</document-info>\n"
+    "</description>\n"
+    "<body>\n"
+    "<section id=\"s1\"><title><p>Глава</p></title><p>Текст <emphasis>главы</emphasis>.</p></section>\n"
+    "</body>\n"
+    "<binary id=\"cover.png\" content-type=\"image/png\">iVBORw0KGgo=</binary>\n"
+    "</FictionBook>\n";
 
 // A book's verdict and error text as the validator without a tree and the tree give them
 // together (every book read as it is read, whatever its size).
@@ -368,7 +369,7 @@ private slots:
     {
         QString text;
         QVERIFY(!ValidateBook(m_dir.filePath(QStringLiteral("absent.fb2")), text, kUtils));
-        QVERIFY2(text.startsWith(QStringLiteral("Код ошибки 1549\r\nСтрока 0\r\nСимвол 0\r\nCannot open")),
+        QVERIFY2(text.startsWith(QStringLiteral("Код ошибки 1549\r\nСтрока 0\r\nСимвол 0\r\nНе удалось открыть")),
                  qPrintable(text));
     }
 
