@@ -5,6 +5,7 @@
 #include "ElidedLabel.h"
 #include "config/AppSettings.h"
 #include "config/Folders.h"
+#include "list/RowTip.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,16 +48,18 @@ bool TBookInfoPanel::eventFilter(QObject *watched, QEvent *e)
     return QObject::eventFilter(watched, e);
 }
 
-void TBookInfoPanel::SelectionChanged(const TListEntry *entry, bool chosen)
+void TBookInfoPanel::SelectionChanged(const TListRow *row, bool chosen)
 {
-    if (!entry) {
+    if (!row) {
         m_settle.stop();
         m_settling.reset();
         return;
     }
-    if (AppSettings.ChangeInfo) {
+    if (AppSettings.ChangeInfo && row->Gone) {
+        ShowGone(*row);
+    } else if (AppSettings.ChangeInfo) {
         // The status pane changes with the page, so that a page that fails leaves both as they were.
-        m_settling = *entry;
+        m_settling = row->Entry;
         m_settlingChosen = chosen;
         m_settle.start();
     } else {
@@ -64,10 +67,15 @@ void TBookInfoPanel::SelectionChanged(const TListEntry *entry, bool chosen)
     }
 }
 
-void TBookInfoPanel::ShowCommand(const TListEntry *entry)
+void TBookInfoPanel::ShowCommand(const TListRow *row)
 {
-    if (!entry)
+    if (!row)
         return;
+    if (row->Gone) {
+        ShowGone(*row);
+        return;
+    }
+    const TListEntry *entry = &row->Entry;
     if (!AppSettings.ChangeInfo) {
         Ask(*entry, TStatus::BareName, true);
         return;
@@ -83,9 +91,21 @@ void TBookInfoPanel::ShowCommand(const TListEntry *entry)
     }
 }
 
+void TBookInfoPanel::ShowGone(const TListRow &row)
+{
+    // Whatever was asked for before is no longer wanted.
+    m_settle.stop();
+    m_settling.reset();
+    m_wanted.reset();
+    SetBusyCursor(false);
+    m_view->ShowText(ListRowTip(row));
+    m_status->SetFullText(QString());
+    emit Done();
+}
+
 void TBookInfoPanel::Ask(const TListEntry &entry, TStatus status, bool chosen)
 {
-    m_wanted = TRequest{entry, status, chosen, ++m_serial};
+    m_wanted = TRequest{entry, status, chosen && !m_runGoing, ++m_serial};
     SetBusyCursor(true);
     // One build at a time: the one under way finishes, is found stale, and the newest starts.
     if (!m_worker)
@@ -138,8 +158,13 @@ void TBookInfoPanel::Show(const TRequest &request, const TResult &result)
 {
     // Files a failed build wrote stay a while, as those of a page shown do.
     m_history.Add(result.Info);
-    if (result.Failed) {
+    if (result.Failed && request.Chosen) {
         ShowErrorBox(m_window, result.Error);
+        return;
+    }
+    if (result.Failed) {
+        m_view->ShowText(result.Error);
+        m_status->SetFullText(InfoStatusText(request.Entry));
         return;
     }
     const bool invalid = result.Info.Book.Result == TBookInfoResult::Invalid;

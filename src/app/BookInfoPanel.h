@@ -7,6 +7,7 @@
 
 #include "info/DescriptionHistory.h"
 #include "info/EntryInfo.h"
+#include "list/BookList.h"
 #include "rows/ListEntry.h"
 
 #include <QObject>
@@ -26,11 +27,14 @@ public:
     ~TBookInfoPanel() override;
 
     // VSTChange: the row whose selection changed, or none. `chosen`: the user picked this row
-    // (a click, an arrow key); only then does an invalid book open the ERROR box, otherwise the
-    // panel shows the box's lines.
-    void SelectionChanged(const TListEntry *entry, bool chosen = true);
+    // (a click, an arrow key); only then does an invalid book or a book that cannot be read open
+    // a box, otherwise the panel shows the box's lines.
+    void SelectionChanged(const TListRow *row, bool chosen = true);
     // ShowBookInfo: the focused row, or none.
-    void ShowCommand(const TListEntry *entry);
+    void ShowCommand(const TListRow *row);
+    // While a run goes no box opens: the run's rows are worked on while the user looks at them,
+    // and what a box would say goes into the panel.
+    void SetRunGoing(bool going) { m_runGoing = going; }
     // Waits for a build under way and forgets what was asked for; nothing more is shown.
     void Stop();
     // While a key is held down on this list the selection is on its way, not at rest: no page
@@ -66,6 +70,9 @@ private:
     };
 
     void Ask(const TListEntry &entry, TStatus status, bool chosen);
+    // A row whose book the run took away without a place to follow it to: nothing to open, and
+    // the panel tells what the run did instead.
+    void ShowGone(const TListRow &row);
     void Launch(const TRequest &request);
     void WorkerFinished(quint64 serial);
     void Show(const TRequest &request, const TResult &result);
@@ -84,5 +91,6 @@ private:
     bool m_busyCursor = false;
     QWidget *m_list = nullptr;
     bool m_keyHeld = false;
+    bool m_runGoing = false;
     TDescriptionHistory m_history;
 };

@@ -195,13 +195,13 @@ void TFileListModel::RemoveRows(const std::vector<int> &rows)
     ChecksMayHaveChanged();
 }
 
-void TFileListModel::NoteOutcome(TRunRows::RowId row, TRowOutcome outcome, const QString &outputPath,
-                                 const QString &message)
+void TFileListModel::TakeRowReport(const TRowReport &report)
 {
-    if (!m_list.NoteOutcome(row, outcome, RowOutcomeText(outcome, outputPath, message)))
+    const int r = m_list.TakeRowReport(report);
+    if (r < 0)
         return;
-    const int r = m_list.IndexOf(row);
-    emit dataChanged(index(r, 0), index(r, columnCount() - 1), {Qt::ToolTipRole, Qt::DecorationRole});
+    emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    ChecksMayHaveChanged();
 }
 
 void TFileListModel::TakeRunReport(const TRunReport &report)

@@ -34,8 +34,9 @@ public:
     void ToggleChecks(const std::vector<int> &rows, int lead);
     // Removes the rows at these positions, each run of neighbours in one removal.
     void RemoveRows(const std::vector<int> &rows);
-    // Keeps what a run did to a row, for its tooltip.
-    void NoteOutcome(TRunRows::RowId row, TRowOutcome outcome, const QString &outputPath, const QString &message);
+    // As soon as the run has done a row: it shows its outcome, is unticked and follows its book,
+    // so that a look at it during the run finds the book where it now is.
+    void TakeRowReport(const TRowReport &report);
     // After a run: the rows it did show their outcome, are unticked and follow their books.
     void TakeRunReport(const TRunReport &report);
     // After an undo: the rows follow the books it put back.

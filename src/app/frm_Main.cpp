@@ -677,6 +677,7 @@ void TorvMain::LockForRun(bool locked)
     static const QString kWhy = QStringLiteral("Недоступно, пока идёт обработка");
     Buttons(!locked);
     Model->SetLocked(locked);
+    InfoPanel->SetRunGoing(locked);
     for (QAction *a : {mmOpen, mmOpenDir, mmOpenTree, mmSelect, mmSetting, pmSelect, pmDelete, pmSetting}) {
         if (locked)
             m_toolTips.insert(a, a->toolTip());
@@ -797,9 +798,7 @@ void TorvMain::BookProcessing(const TRunRows &rows, const TRunSetup &setup)
 
         // The run goes on a worker thread; what it tells comes here, on the window's thread.
         TRunCallbacks listener;
-        listener.RowDone = [this](const TRowReport &r) {
-            Model->NoteOutcome(r.Row, r.Outcome, r.OutputPath, r.Message);
-        };
+        listener.RowDone = [this](const TRowReport &r) { Model->TakeRowReport(r); };
         listener.CurrentPath = [&](const QString &path) {
             lblCurrentFile->SetFullText(path);
             progress.lblCaption->SetFullText(path);
@@ -835,14 +834,14 @@ void TorvMain::BookProcessing(const TRunRows &rows, const TRunSetup &setup)
 
 void TorvMain::VSTChange(int row)
 {
-    InfoPanel->SelectionChanged(row >= 0 && row < Model->rowCount() ? &Model->Entry(row) : nullptr,
+    InfoPanel->SelectionChanged(row >= 0 && row < Model->rowCount() ? &Model->List().At(row) : nullptr,
                                 VST->UserChoosing());
 }
 
 void TorvMain::ShowBookInfo()
 {
     const int row = VST->currentIndex().row();
-    InfoPanel->ShowCommand(row >= 0 && row < Model->rowCount() ? &Model->Entry(row) : nullptr);
+    InfoPanel->ShowCommand(row >= 0 && row < Model->rowCount() ? &Model->List().At(row) : nullptr);
 }
 
 void TorvMain::ShowSetting()

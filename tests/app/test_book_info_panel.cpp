@@ -234,6 +234,44 @@ private slots:
         w.close();
     }
 
+    // A row whose book a run took away without a place to follow it to has nothing to open: the
+    // panel tells what the run did, and no box says the file cannot be opened.
+    void goneRowTellsWhatTheRunDid()
+    {
+        SetChangeInfo(true);
+        const QString path = Write(m_folders->Path("gone/a.fb2"), Book());
+        TorvMain w({path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.InfoPanel->SetSettleTime(0);
+        QVERIFY(QFile::remove(path));
+        TRowReport r;
+        r.Row = w.Model->RowId(0);
+        r.Entry = w.Model->Entry(0);
+        r.Outcome = TRowOutcome::Error;
+        r.Message = QStringLiteral("Диск отключён");
+        w.Model->TakeRowReport(r);
+        QVERIFY(w.Model->List().At(0).Gone);
+
+        QStringList boxes;
+        TShowWatch watch([&](QWidget *shown) {
+            if (auto *box = qobject_cast<QMessageBox *>(shown)) {
+                boxes << box->text();
+                QTimer::singleShot(0, box, &QWidget::close);
+            }
+        });
+        QSignalSpy done(w.InfoPanel, &TBookInfoPanel::Done);
+        const QRect cell = w.VST->visualRect(w.Model->index(0, 1));
+        QTest::mouseClick(w.VST->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTRY_COMPARE(done.count(), 1);
+        QVERIFY2(w.wb->toPlainText().endsWith(QStringLiteral("Ошибка: Диск отключён")),
+                 qPrintable(w.wb->toPlainText()));
+        w.ShowBookInfo();
+        QCOMPARE(done.count(), 2);
+        QCOMPARE(boxes, QStringList());
+        w.close();
+    }
+
     // Holding an arrow key: only the row the selection rests on gets a page; a page still being
     // made for a row passed on the way is neither shown nor left on disk.
     void onlyTheRestingRowIsDescribed()

@@ -1,6 +1,8 @@
 // The run command through the window: the query dialog's answers, a run with its progress,
 // the Cancel buttons, a close during a run and a second run refused.
 
+#include "BookInfoPanel.h"
+#include "BookInfoView.h"
 #include "ElidedLabel.h"
 #include "GuiTestFolders.h"
 #include "ModalAnswer.h"
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QThread>
 #include <QToolButton>
@@ -202,7 +205,7 @@ private slots:
             first->findChild<QPushButton *>(QStringLiteral("btnSets"))->click();
         });
         w.mmRun->trigger();
-        QCOMPARE(shown, toQuery ? QStringList{"NothingTickedBox", "frmQwery"} : QStringList{"NothingTickedBox"});
+        QCOMPARE(shown, (toQuery ? QStringList{"NothingTickedBox", "frmQwery"} : QStringList{"NothingTickedBox"}));
         QCOMPARE(TIniFile(m_folders->Config()).ReadString("AUTO", "Archive", "absent"),
                  QString::fromLatin1(toQuery ? "1" : "absent"));
         QVERIFY(Placed().isEmpty());
@@ -406,6 +409,68 @@ private slots:
         QVERIFY2(tip(0, 1).endsWith("\nРазмещена: " + m_end + "book1.fb2"), qPrintable(tip(0, 1)));
         QVERIFY2(tip(1, 2).contains("\nНе прошла проверку:\nКод ошибки "), qPrintable(tip(1, 2)));
         QCOMPARE(tip(2, 1), m_books + "skipped.fb2\nРазмер: 0 байт");
+    }
+
+    // A row the run has done follows its book at once: a click on it while the run goes shows
+    // the book at its new place, and what a box would say goes into the panel, so no box waits
+    // on the user while the run works on.
+    void doneRowDuringARunShowsItsNewPlace_data()
+    {
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("placed") << true;
+        QTest::newRow("invalid, in the bad-files folder") << false;
+    }
+    void doneRowDuringARunShowsItsNewPlace()
+    {
+        QFETCH(bool, valid);
+        TIniFile(m_folders->Config()).WriteBool("AUTO", "Rename", false);
+        TIniFile(m_folders->Config()).WriteBool("AUTO", "Sort", false);
+        TIniFile(m_folders->Config()).WriteBool("AUTO", "ChangeInfo", true);
+        UpdateSetting();
+        const QString bad = m_folders->Path("bad/");
+        QVERIFY(QDir().mkpath(bad));
+        TorvMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.InfoPanel->SetSettleTime(0);
+        Fill(w, 4);
+        if (!valid) {
+            QFile f(m_books + "book1.fb2");
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("<?xml version='1.0'?><FictionBook xmlns='http://www.gribuser.ru/xml/fictionbook/2.0'/>");
+        }
+        QStringList boxes;
+        TShowWatch watch([&](QWidget *shown) {
+            if (auto *box = qobject_cast<QMessageBox *>(shown)) {
+                boxes << box->text();
+                QTimer::singleShot(0, box, &QMessageBox::accept);
+            }
+        });
+        bool clicked = false;
+        QString status, page;
+        connect(&w, &QWidget::windowTitleChanged, &w, [&](const QString &t) {
+            if (clicked || t != QStringLiteral("50% - Orvane"))
+                return;
+            clicked = true;
+            QSignalSpy done(w.InfoPanel, &TBookInfoPanel::Done);
+            const QRect cell = w.VST->visualRect(w.Model->index(0, 1));
+            QTest::mouseClick(w.VST->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QVERIFY(done.wait(10000));
+            status = w.lblCurrentFile->toolTip();
+            page = w.wb->toPlainText();
+        });
+        RunWithOk(w);
+        QVERIFY(clicked);
+        QCOMPARE(boxes, QStringList());
+        if (valid) {
+            QCOMPARE(status, m_end + "book1.fb2");
+            QVERIFY2(page.contains(QStringLiteral("Книга 1")), qPrintable(page));
+        } else {
+            QVERIFY2(status.startsWith(bad), qPrintable(status));
+            QVERIFY2(page.startsWith(QStringLiteral("Код ошибки")), qPrintable(page));
+        }
+        QCOMPARE(Placed().size(), valid ? 4 : 3);
+        w.close();
     }
 
     // Two books that come to the same name: the second stays where it was, and the report that

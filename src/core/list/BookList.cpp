@@ -129,16 +129,6 @@ std::vector<int> TBookList::RemovableRows(const std::vector<int> &rows, RowId ru
     return removable;
 }
 
-bool TBookList::NoteOutcome(RowId row, TRowOutcome outcome, const QString &text)
-{
-    const int i = IndexOf(row);
-    if (i < 0)
-        return false;
-    m_rows[size_t(i)].Outcome = outcome;
-    m_rows[size_t(i)].OutcomeText = text;
-    return true;
-}
-
 Qt::CheckState TBookList::ChecksState() const
 {
     if (m_checked == 0)

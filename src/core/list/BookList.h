@@ -49,8 +49,6 @@ public:
     // new state, as in any list with boxes. Returns the positions whose box changed.
     std::vector<int> ToggleChecks(const std::vector<int> &rows, int lead);
 
-    // What a run did to the row; false when the row is gone.
-    bool NoteOutcome(RowId row, TRowOutcome outcome, const QString &text);
     // After a run, every row it did takes its outcome, is unticked (it is done; ticking it again
     // runs it again) and follows its book to where it now is. Rows the run did not reach keep
     // their tick. Rows removed meanwhile are passed over.
