@@ -377,7 +377,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");  // empty: a folder in the file's place
         QTest::addColumn<QStringList>("said");
         QTest::addColumn<int>("page");
-        QTest::newRow("folder") << QByteArray() << QStringList{"Cannot open"} << 0;
+        QTest::newRow("folder") << QByteArray() << QStringList{"Не удалось открыть"} << 0;
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                 << QStringList{"это не файл настроек"} << 0;
         QTest::newRow("text without sections")

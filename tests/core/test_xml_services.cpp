@@ -391,7 +391,7 @@ private slots:
         }
         XmlParseError error;
         XmlLoadFile(fifo, error);
-        QVERIFY(error.reason.endsWith(QLatin1String("it is not a regular file")));
+        QVERIFY(error.reason.endsWith(QStringLiteral("это не обычный файл")));
     }
 
     void blankTextIsDroppedUnlessPreserved()

@@ -1,8 +1,9 @@
 #include "files/RegularFile.h"
 
+#include "files/FileMove.h"
+
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,8 +43,8 @@ int OpenRegularFile(const QString &path, bool *notRegular, struct stat *opened, 
 QString ReadFailedText(const QString &path, int error, qint64 maxSize)
 {
     if (error == EFBIG)
-        return QStringLiteral("Cannot read \"%1\": it is larger than %2 bytes").arg(path).arg(maxSize);
-    return QStringLiteral("Cannot read \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("Не удалось прочитать \"%1\": файл больше %2 байт").arg(path).arg(maxSize);
+    return QStringLiteral("Не удалось прочитать \"%1\": %2").arg(path, FileErrorText(error));
 }
 
 int OpenRegularFileUpTo(const QString &path, qint64 maxSize, QString &why, qint64 *size, struct stat *opened)
@@ -52,9 +53,8 @@ int OpenRegularFileUpTo(const QString &path, qint64 maxSize, QString &why, qint6
     struct stat st;
     const int fd = OpenRegularFile(path, &notRegular, &st);
     if (fd < 0) {
-        why = notRegular
-            ? QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(path)
-            : QStringLiteral("Cannot open \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        why = notRegular ? QStringLiteral("Не удалось открыть \"%1\": это не обычный файл").arg(path)
+                         : QStringLiteral("Не удалось открыть \"%1\": %2").arg(path, FileErrorText(errno));
         return -1;
     }
     if (st.st_size > maxSize) {
