@@ -239,19 +239,21 @@ private slots:
     void goneRowTellsWhatTheRunDid()
     {
         SetChangeInfo(true);
-        const QString path = Write(m_folders->Path("gone/a.fb2"), Book());
-        TorvMain w({path});
+        const QString kept = Write(m_folders->Path("gone/a.fb2"), Book());
+        const QString path = Write(m_folders->Path("gone/b.fb2"), Book());
+        TorvMain w({kept, path});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.InfoPanel->SetSettleTime(0);
+        Select(w, 0);
         QVERIFY(QFile::remove(path));
         TRowReport r;
-        r.Row = w.Model->RowId(0);
-        r.Entry = w.Model->Entry(0);
+        r.Row = w.Model->RowId(1);
+        r.Entry = w.Model->Entry(1);
         r.Outcome = TRowOutcome::Error;
         r.Message = QStringLiteral("Диск отключён");
         w.Model->TakeRowReport(r);
-        QVERIFY(w.Model->List().At(0).Gone);
+        QVERIFY(w.Model->List().At(1).Gone);
 
         QStringList boxes;
         TShowWatch watch([&](QWidget *shown) {
@@ -261,7 +263,7 @@ private slots:
             }
         });
         QSignalSpy done(w.InfoPanel, &TBookInfoPanel::Done);
-        const QRect cell = w.VST->visualRect(w.Model->index(0, 1));
+        const QRect cell = w.VST->visualRect(w.Model->index(1, 1));
         QTest::mouseClick(w.VST->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTRY_COMPARE(done.count(), 1);
         QVERIFY2(w.wb->toPlainText().endsWith(QStringLiteral("Ошибка: Диск отключён")),

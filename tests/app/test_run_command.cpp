@@ -447,28 +447,28 @@ private slots:
             }
         });
         bool clicked = false;
-        QString status, page;
+        QString place, page;
         connect(&w, &QWidget::windowTitleChanged, &w, [&](const QString &t) {
             if (clicked || t != QStringLiteral("50% - Orvane"))
                 return;
             clicked = true;
+            place = w.Model->Entry(0).FileDir;
             QSignalSpy done(w.InfoPanel, &TBookInfoPanel::Done);
             const QRect cell = w.VST->visualRect(w.Model->index(0, 1));
             QTest::mouseClick(w.VST->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
             QVERIFY(done.wait(10000));
-            status = w.lblCurrentFile->toolTip();
             page = w.wb->toPlainText();
         });
         RunWithOk(w);
         QVERIFY(clicked);
         QCOMPARE(boxes, QStringList());
-        if (valid) {
-            QCOMPARE(status, m_end + "book1.fb2");
+        // The status pane is the run's while it goes: the page shows which file was read.
+        QVERIFY2(place.startsWith(valid ? m_end : bad), qPrintable(place));
+        QVERIFY2(!page.contains(QStringLiteral("Не удалось открыть")), qPrintable(page));
+        if (valid)
             QVERIFY2(page.contains(QStringLiteral("Книга 1")), qPrintable(page));
-        } else {
-            QVERIFY2(status.startsWith(bad), qPrintable(status));
+        else
             QVERIFY2(page.startsWith(QStringLiteral("Код ошибки")), qPrintable(page));
-        }
         QCOMPARE(Placed().size(), valid ? 4 : 3);
         w.close();
     }
