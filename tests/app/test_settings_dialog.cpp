@@ -831,11 +831,16 @@ private slots:
             dlg->findChild<QPushButton *>(answer)->click();
         };
         if (fromQuery) {
-            AnswerNextModal([&](QWidget *m) {
-                auto *q = qobject_cast<TfrmQwery *>(m);
-                QVERIFY(q);
-                AnswerNextModal(settings);
-                q->btnSets->click();
+            // The list is empty: the box that says so comes first, and its "Настроить" leads on.
+            AnswerNextModal([&](QWidget *box) {
+                QCOMPARE(box->objectName(), QStringLiteral("NothingTickedBox"));
+                AnswerNextModal([&](QWidget *m) {
+                    auto *q = qobject_cast<TfrmQwery *>(m);
+                    QVERIFY(q);
+                    AnswerNextModal(settings);
+                    q->btnSets->click();
+                });
+                box->findChild<QPushButton *>(QStringLiteral("btnSets"))->click();
             });
             w.mmRun->trigger();
         } else {
