@@ -83,11 +83,12 @@ private slots:
         QTest::addColumn<QStringList>("said");  // parts of the message, in order
         QTest::newRow("moved") << false << false << false
                                << QStringList{"Обработка отменена.", "Книг возвращено на прежнее место: 3."};
+        // The run made the output folder, the letter's and the author's.
         QTest::newRow("sorted into folders")
             << true << false << false
-            << QStringList{"Книг возвращено на прежнее место: 3.", "Удалено пустых папок: 2."};
+            << QStringList{"Книг возвращено на прежнее место: 3.", "Удалено пустых папок: 3."};
         QTest::newRow("sorted and packed")
-            << true << true << false << QStringList{"Книг возвращено на прежнее место: 3.", "Удалено пустых папок: 2."};
+            << true << true << false << QStringList{"Книг возвращено на прежнее место: 3.", "Удалено пустых папок: 3."};
         QTest::newRow("converted") << false << false << true
                                    << QStringList{"Книг возвращено на прежнее место: 0.",
                                                   "Убрано файлов конвертации: 3."};

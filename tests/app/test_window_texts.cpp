@@ -37,16 +37,19 @@
 namespace {
 
 // Latin words a Russian text of the program may hold.
-const QStringList kKeptWords{"OK",  "Orvane", "ERROR", "FictionBook", "fb2", "zip", "txt", "html",
-                             "rtf", "epub",   "orv",   "ini",         "UTF", "xsd", "xsl"};
+const QStringList kKeptWords{"OK",   "Orvane", "ERROR", "FictionBook", "fb2", "FB2", "zip", "txt",
+                             "html", "rtf",    "epub",  "orv",         "ini", "UTF", "xsd", "xsl"};
 
 // The Latin words of a text that are neither kept ones nor `names`, once the data it carries
 // (paths) is taken out.
 QStringList EnglishWords(QString text, const QStringList &data = {}, const QSet<QString> &names = {})
 {
+    // A path shown is data too, whatever folder it names.
+    static const QRegularExpression path(QStringLiteral("(?:^|(?<=\\s))/\\S*"));
+    text.remove(path);
     for (const QString &d : data)
         text.remove(d);
-    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]+"));
     QStringList found;
     for (auto it = word.globalMatch(text); it.hasNext();) {
         const QString w = it.next().captured();
