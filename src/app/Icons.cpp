@@ -134,6 +134,7 @@ QIcon OutcomeIcon(TRowOutcome outcome)
         FromTheme({"dialog-information"}, QStyle::SP_MessageBoxInformation),
         FromTheme({"dialog-error"}, QStyle::SP_MessageBoxCritical),
         FromTheme({"media-skip-forward"}, QStyle::SP_MediaSkipForward),
+        FromTheme({"edit-copy"}, QStyle::SP_FileDialogDetailedView),
     };
     switch (outcome) {
     case TRowOutcome::Placed: return icons[0];
@@ -141,6 +142,7 @@ QIcon OutcomeIcon(TRowOutcome outcome)
     case TRowOutcome::NotPlaced: return icons[2];
     case TRowOutcome::Error: return icons[3];
     case TRowOutcome::NotReached: return icons[4];
+    case TRowOutcome::Copy: return icons[5];
     }
     return {};
 }

@@ -21,8 +21,8 @@
 
 namespace {
 
-const TRowOutcome kOutcomes[] = {TRowOutcome::Placed, TRowOutcome::Invalid, TRowOutcome::NotPlaced, TRowOutcome::Error,
-                                 TRowOutcome::NotReached};
+const TRowOutcome kOutcomes[] = {TRowOutcome::Placed, TRowOutcome::Invalid,    TRowOutcome::NotPlaced,
+                                 TRowOutcome::Error,  TRowOutcome::NotReached, TRowOutcome::Copy};
 
 // The filter's name of the rows of each outcome.
 QString FilterName(TRowOutcome outcome)
@@ -33,6 +33,7 @@ QString FilterName(TRowOutcome outcome)
     case TRowOutcome::NotPlaced: return QStringLiteral("Не размещённые");
     case TRowOutcome::Error: return QStringLiteral("С ошибкой");
     case TRowOutcome::NotReached: return QStringLiteral("Не обработанные");
+    case TRowOutcome::Copy: return QStringLiteral("Копии");
     }
     return QString();
 }
@@ -151,6 +152,8 @@ QString TfrmReport::SummaryText() const
               .arg(r.Count(TRowOutcome::NotPlaced))
               .arg(r.Count(TRowOutcome::Error))
               .arg(r.Count(TRowOutcome::NotReached))
+        + (r.Count(TRowOutcome::Copy) ? QStringLiteral(" Уже были в папке вывода: %1.").arg(r.Count(TRowOutcome::Copy))
+                                      : QString())
         + (r.Notice.isEmpty() ? QString() : QLatin1Char('\n') + r.Notice);
 }
 

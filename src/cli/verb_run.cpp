@@ -34,6 +34,9 @@ const QCommandLineOption kJobs(QStringLiteral("jobs"),
 const QCommandLineOption
     kRecursive({QStringLiteral("r"), QStringLiteral("recursive")},
                QStringLiteral("A folder gives the .fb2 files and .zip archives of all its subfolders too."));
+const QCommandLineOption kSkipPresent(QStringLiteral("skip-present"),
+                                      QStringLiteral("Leave a book that the output folder holds already (the same "
+                                                     "bytes, or a version as new) where it is."));
 
 QString oneLine(QString text)
 {
@@ -122,7 +125,7 @@ int runVerb(CliInvocation &inv)
         tellFailuresBefore(rows.IndexOf(r.Row));
         if (dryRun) {
             inv.out << RowSource(r.Entry) << '\t' << OutcomeWord(r.Outcome) << '\t' << r.OutputPath;
-            if (r.Outcome == TRowOutcome::NotPlaced)
+            if (r.Outcome == TRowOutcome::NotPlaced || r.Outcome == TRowOutcome::Copy)
                 inv.out << '\t' << oneLine(r.Message);
             inv.out << '\n';
         } else if (r.Outcome == TRowOutcome::NotPlaced) {
@@ -136,6 +139,7 @@ int runVerb(CliInvocation &inv)
     options.DryRun = dryRun;
     options.Journal = &journal;
     options.Jobs = jobs;
+    options.SkipPresent = inv.parser.isSet(kSkipPresent);
     TRunSession run(rows, CurrentRunSetup(), cb, options);
     int status = ExitOk;
     try {
@@ -174,8 +178,12 @@ int runVerb(CliInvocation &inv)
     if (!run.Report().Notice.isEmpty())
         inv.err << run.Report().Notice << "\n";
     const int invalid = s.Count(TRowOutcome::Invalid), notPlaced = s.Count(TRowOutcome::NotPlaced);
+    const int copies = s.Count(TRowOutcome::Copy);
     inv.err << "Обработано: " << s.Processed() << ", не прошли проверку: " << invalid << ", не размещены: " << notPlaced
-            << ", ошибок: " << int(s.Failed()) + listed.Failures.size() << "\n";
+            << ", ошибок: " << int(s.Failed()) + listed.Failures.size();
+    if (copies)
+        inv.err << ", уже были в папке вывода: " << copies;
+    inv.err << "\n";
     if (dryRun) {
         for (const QString &folder : FoldersToCreate(s))
             inv.err << "Будет создана папка: " << folder << "\n";
@@ -203,6 +211,7 @@ const CliVerbRegistration registration(CliVerb{
         p.addOption(kJobs);
         p.addOption(kRecursive);
         p.addOption(NullOption());
+        p.addOption(kSkipPresent);
     },
     runVerb,
     PathsHelp(),

@@ -42,9 +42,9 @@
 namespace {
 
 const QStringList kDialogKeys = {
-    "Valid",    "Rename",      "Sort",       "Convert",       "Archive",     "EndDir",      "BadDir",       "SaveLog",
-    "LogFile",  "ConvertType", "ZipLevel",   "SortPattern",   "NamePattern", "TranslitDir", "TranslitName", "GenreFull",
-    "LastName", "FirstName",   "MiddleName", "PControlIndex", "ChangeInfo",  "CheckUpdates"};
+    "Valid",    "Rename",      "Sort",       "Convert",     "Archive",       "EndDir",      "BadDir",       "SaveLog",
+    "LogFile",  "ConvertType", "ZipLevel",   "SortPattern", "NamePattern",   "TranslitDir", "TranslitName", "GenreFull",
+    "LastName", "FirstName",   "MiddleName", "SkipPresent", "PControlIndex", "ChangeInfo",  "CheckUpdates"};
 
 void ShowAll(TfrmSetting &dlg, const TAppSettings &s)
 {
@@ -252,6 +252,10 @@ private slots:
                                     << "1"
                                     << "chkMiddle"
                                     << "1";
+        QTest::newRow("SkipPresent") << "SkipPresent"
+                                     << "1"
+                                     << "chkSkipPresent"
+                                     << "1";
         QTest::newRow("ChangeInfo") << "ChangeInfo"
                                     << "0"
                                     << "chkInfoChange"
@@ -461,7 +465,7 @@ private slots:
         dlg.tabGeneral->btnSaveSetting->click();
         const QString file = dir + "mine.orv";  // the default extension is added
         QVERIFY(QFile::exists(file));
-        QCOMPARE(AutoKeys(file), kDialogKeys.mid(0, 19));
+        QCOMPARE(AutoKeys(file), kDialogKeys.mid(0, 20));
         QVERIFY(!QFile::exists(m_folders->Config()));
 
         dlg.tabGeneral->btnReset->click();

@@ -65,6 +65,33 @@ private slots:
         };
         QCOMPARE(r.out, lines[0] + lines[1]);
     }
+
+    // run --skip-present: the book the output folder holds stays, the newer version goes.
+    void runLeavesWhatTheOutputHolds()
+    {
+        QTemporaryDir d;
+        const QString end = d.path() + "/end/", src = d.path() + "/src/";
+        QVERIFY(QDir().mkpath(end) && QDir().mkpath(src));
+        WriteFixture(d, "end/held.fb2", Book("1.10", "b"));
+        WriteFixture(d, "src/same.fb2", Book("1.10", "b"));
+        WriteFixture(d, "src/newer.fb2", Book("2.0", "c"));
+        const QString config = WriteFixture(
+            d, "config.ini", ("[AUTO]\nValid=0\nSort=0\nEndDir=" + end + "\nBadDir=" + d.path() + "/bad/\n").toUtf8());
+        const QStringList common{"--config",       config,           "--journal-dir",  d.path() + "/journal",
+                                 "--skip-present", src + "same.fb2", src + "newer.fb2"};
+
+        const CliResult dry = RunCli(QStringList{"run", "--dry-run"} + common);
+        QCOMPARE(dry.status, 0);
+        QVERIFY2(dry.out.startsWith(src + "same.fb2\tcopy\t" + src + "same.fb2\tуже есть: " + end + "held.fb2\n"),
+                 qPrintable(dry.out));
+
+        const CliResult r = RunCli(QStringList{"run"} + common);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(", уже были в папке вывода: 1\n"), qPrintable(r.err));
+        QVERIFY(QFile::exists(src + "same.fb2"));
+        QVERIFY(!QFile::exists(src + "newer.fb2"));
+        QVERIFY(QFile::exists(end + "held.fb2"));  // the older version is the user's to remove
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliDups)

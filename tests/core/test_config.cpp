@@ -204,10 +204,10 @@ private slots:
         for (const QString &line : lines.mid(1))
             keys << line.section(u'=', 0, 0);
         QCOMPARE(lines.first(), QStringLiteral("[AUTO]"));
-        QCOMPARE(keys,
-                 (QStringList{"Valid", "Rename", "Sort", "Convert", "Archive", "EndDir", "BadDir", "SaveLog", "LogFile",
-                              "ConvertType", "ZipLevel", "SortPattern", "NamePattern", "TranslitDir", "TranslitName",
-                              "GenreFull", "LastName", "FirstName", "MiddleName"}));
+        QCOMPARE(keys, (QStringList{"Valid",     "Rename",      "Sort",        "Convert",     "Archive",
+                                    "EndDir",    "BadDir",      "SaveLog",     "LogFile",     "ConvertType",
+                                    "ZipLevel",  "SortPattern", "NamePattern", "TranslitDir", "TranslitName",
+                                    "GenreFull", "LastName",    "FirstName",   "MiddleName",  "SkipPresent"}));
         // Read back as a template, ChangeInfo and CheckUpdates keep their defaults.
         TAppSettings expected = ChangedSettings();
         expected.ChangeInfo = true;
@@ -235,10 +235,10 @@ private slots:
         for (const auto &[key, value] : TIniFile(ConfigPath()).ReadSection(kSectionAuto))
             keys << key;
         QCOMPARE(keys,
-                 (QStringList{"Valid",       "Rename",        "Sort",         "Convert",     "Archive",  "EndDir",
-                              "BadDir",      "SaveLog",       "LogFile",      "ConvertType", "ZipLevel", "SortPattern",
-                              "NamePattern", "TranslitDir",   "TranslitName", "GenreFull",   "LastName", "FirstName",
-                              "MiddleName",  "PControlIndex", "ChangeInfo",   "CheckUpdates"}));
+                 (QStringList{"Valid",       "Rename",      "Sort",          "Convert",     "Archive",  "EndDir",
+                              "BadDir",      "SaveLog",     "LogFile",       "ConvertType", "ZipLevel", "SortPattern",
+                              "NamePattern", "TranslitDir", "TranslitName",  "GenreFull",   "LastName", "FirstName",
+                              "MiddleName",  "SkipPresent", "PControlIndex", "ChangeInfo", "CheckUpdates"}));
         QStringList problems;
         QCOMPARE(ReadSettingsPage(TIniFile(ConfigPath()), problems), 3);
         CompareSettings(ReadAppSettingsChecked(TIniFile(ConfigPath()), ESettingsKeys::Config, problems),

@@ -27,6 +27,9 @@ QString SettingHint(const QString &controlName)
         {QStringLiteral("chkLast"), QStringLiteral("В названии папки фамилия автора")},
         {QStringLiteral("chkFirst"), QStringLiteral("В названии папки имя автора")},
         {QStringLiteral("chkMiddle"), QStringLiteral("В названии папки отчество автора")},
+        {QStringLiteral("chkSkipPresent"),
+         QStringLiteral("Книга, точная копия или не более старая версия которой уже есть в папке вывода, остаётся на "
+                        "месте. Более новая версия размещается, старая не трогается")},
         {QStringLiteral("btnedLogFile"), QStringLiteral("Выбор имени файла лога")},
         {QStringLiteral("btnedEndDir"), QStringLiteral("В эту папку будут перемещаться файлы после обработки")},
         {QStringLiteral("lblFolderA"), QStringLiteral("В эту папку будут перемещаться файлы после обработки")},

@@ -46,6 +46,9 @@ TTabOther::TTabOther(QWidget *parent)
     chkCheckUpdates =
         CheckBox(QStringLiteral("chkCheckUpdates"), QStringLiteral("Проверять обновления при запуске"), this);
     Body()->addWidget(chkCheckUpdates);
+    chkSkipPresent = CheckBox(QStringLiteral("chkSkipPresent"),
+                              QStringLiteral("Не размещать книгу, которая уже есть в папке вывода"), this);
+    Body()->addWidget(chkSkipPresent);
     Body()->addStretch(1);
     for (QComboBox *combo : {cbConvertType, cbZipLevel})
         connect(combo, &QComboBox::currentTextChanged, this, &TSettingPage::Changed);
@@ -56,6 +59,7 @@ void TTabOther::Load(const TAppSettings &settings)
     ShowIndex(cbConvertType, settings.ConvertType);
     ShowIndex(cbZipLevel, settings.ZipLevel);
     chkCheckUpdates->setChecked(settings.CheckUpdates);
+    chkSkipPresent->setChecked(settings.SkipPresent);
 }
 
 void TTabOther::Store(TAppSettings &settings) const
@@ -63,4 +67,5 @@ void TTabOther::Store(TAppSettings &settings) const
     settings.ConvertType = ComboItemIndex(cbConvertType);
     settings.ZipLevel = ComboItemIndex(cbZipLevel);
     settings.CheckUpdates = chkCheckUpdates->isChecked();
+    settings.SkipPresent = chkSkipPresent->isChecked();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Page "Прочие": the format of the conversion and the compression of packed books (each list
-// also takes typed text; text that matches none of its items is stored as -1), and whether the
-// program asks its site for a new version at start.
+// Page "Прочие": the format of the conversion, the compression of packed books (each list
+// also takes typed text; text that matches none of its items is stored as -1), whether a book
+// the output folder holds already is placed, and whether the program asks its site for a new
+// version at start.
 
 #include "SettingPage.h"
 
@@ -17,7 +18,7 @@ public:
 
     QLabel *lblOtherA, *lblOtherB;
     QComboBox *cbConvertType, *cbZipLevel;
-    QCheckBox *chkCheckUpdates;
+    QCheckBox *chkSkipPresent, *chkCheckUpdates;
 };
 
 // The item a list's text names (letters in any case), or -1 when it names none.

@@ -40,6 +40,7 @@ const TKey kKeys[] = {
     {"LastName", &TAppSettings::LastName},
     {"FirstName", &TAppSettings::FirstName},
     {"MiddleName", &TAppSettings::MiddleName},
+    {"SkipPresent", &TAppSettings::SkipPresent},
     {"ChangeInfo", &TAppSettings::ChangeInfo},
     {"CheckUpdates", &TAppSettings::CheckUpdates},
 };

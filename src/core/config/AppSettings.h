@@ -28,6 +28,7 @@ struct TAppSettings {
     bool LastName = false;
     bool FirstName = false;
     bool MiddleName = false;
+    bool SkipPresent = false;  // a book the output folder holds already (or a newer version of it) stays
     bool ChangeInfo = false;
     // Run journals kept: after a run that ended well the older ones go. Read from config.ini's
     // "JournalsKept" when set there; not one of the dialog's keys.

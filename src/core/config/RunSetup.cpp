@@ -8,5 +8,6 @@ TRunSetup CurrentRunSetup()
     s.Settings = AppSettings;
     s.UtilsDir = UtilsDir;
     s.TempDir = TempDir;
+    s.UserDir = UserDir;
     return s;
 }

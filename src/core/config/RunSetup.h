@@ -10,6 +10,7 @@ struct TRunSetup {
     TAppSettings Settings;
     QString UtilsDir;  // schema, style sheets, genre table
     QString TempDir;  // the scratch folder; the run's own folder goes below it
+    QString UserDir;  // the user's own files: the cache of the output folder's books
 };
 
 // The settings and folders as the program holds them now.

@@ -10,7 +10,8 @@ int TRunReport::Count(TRowOutcome outcome) const
 
 int TRunReport::Processed() const
 {
-    return Count(TRowOutcome::Placed) + Count(TRowOutcome::Invalid) + Count(TRowOutcome::NotPlaced);
+    return Count(TRowOutcome::Placed) + Count(TRowOutcome::Invalid) + Count(TRowOutcome::NotPlaced)
+        + Count(TRowOutcome::Copy);
 }
 
 QString NotReachedCancelled() { return QStringLiteral("Обработка прервана"); }
@@ -32,6 +33,7 @@ QString OutcomeWord(TRowOutcome outcome)
     case TRowOutcome::NotPlaced: return QStringLiteral("not-placed");
     case TRowOutcome::Error: return QStringLiteral("error");
     case TRowOutcome::NotReached: return QStringLiteral("not-reached");
+    case TRowOutcome::Copy: return QStringLiteral("copy");
     }
     return QString();
 }
@@ -44,6 +46,7 @@ QString OutcomeName(TRowOutcome outcome)
     case TRowOutcome::NotPlaced: return QStringLiteral("Не размещена");
     case TRowOutcome::Error: return QStringLiteral("Ошибка");
     case TRowOutcome::NotReached: return QStringLiteral("Не обработана");
+    case TRowOutcome::Copy: return QStringLiteral("Копия");
     }
     return QString();
 }
@@ -56,6 +59,7 @@ QString PlanOutcomeName(TRowOutcome outcome)
     case TRowOutcome::NotPlaced: return QStringLiteral("Не будет размещена");
     case TRowOutcome::Error: return QStringLiteral("Ошибка");
     case TRowOutcome::NotReached: return QStringLiteral("Не проверена");
+    case TRowOutcome::Copy: return QStringLiteral("Копия");
     }
     return QString();
 }

@@ -31,7 +31,7 @@ struct TRunReport {
 
     // The rows of this outcome.
     int Count(TRowOutcome outcome) const;
-    // The rows handled: placed, invalid or not placed.
+    // The rows handled: placed, invalid, not placed or left as a copy.
     int Processed() const;
     bool Failed() const { return !ErrorMessage.isEmpty(); }
 };

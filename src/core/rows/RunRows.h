@@ -17,6 +17,7 @@ enum class TRowOutcome {
     NotPlaced,  // a move or the packing could not be done; the book stays where it was
     Error,  // an error ended the run at this row; the row may be half done
     NotReached,  // the run was cancelled or ended by an error before it did this row
+    Copy,  // the output folder holds this book already (the same bytes, or a version as new): left where it was
 };
 
 class TRunRows {

@@ -47,10 +47,14 @@ QString PackingNotice(const TAppSettings &settings)
 QString RowReportDetail(const TRowReport &row)
 {
     switch (row.Outcome) {
-    case TRowOutcome::Placed: return row.OutputPath;
+    case TRowOutcome::Placed:
+        // Placed beside older versions of itself: removing them is the user's choice.
+        return row.Message.isEmpty() ? row.OutputPath
+                                     : row.OutputPath + QStringLiteral(" (") + row.Message + QLatin1Char(')');
     case TRowOutcome::Invalid: return ValidationErrorLine(row.Message);
     case TRowOutcome::Error: return FirstLine(row.Message);
     case TRowOutcome::NotPlaced:
+    case TRowOutcome::Copy:
     case TRowOutcome::NotReached: return OneLine(row.Message);
     }
     return QString();

@@ -1,6 +1,9 @@
 #include "run/RunSession.h"
 
 #include "files/DeleteFolderTree.h"
+#include "dups/IdentityCache.h"
+#include "dups/IdentityReader.h"
+#include "dups/PresentBooks.h"
 #include "files/FileMove.h"
 #include "files/RegularFile.h"
 #include "files/RunPaths.h"
@@ -110,6 +113,7 @@ struct TRunSession::TRowWalk {
     QStringList log;
     QString extractDir;  // the run's scratch folder (the check of an archive a killed run left)
     QSet<QString> planned;  // outputs that earlier rows took (or, in a dry run, would have taken)
+    std::unique_ptr<TPresentBooks> present;  // the output folder's books, when the run leaves those it holds
     TRunRows::RowId lastSeen = TRunRows::NoRow;  // the row the walk looked at last
     std::optional<TRowReport> inHand;  // the checked row taken and not yet recorded
     TRunLeftovers leftovers;  // what an interrupted run left in the folders this one writes to
@@ -392,6 +396,13 @@ struct TRunSession::TRowWalk {
         return true;
     }
 
+    // A row that placed nothing leaves no empty folder of its own (a name too long).
+    void removeFoldersOfNothing(const TRowReport &r)
+    {
+        if (r.Outcome == TRowOutcome::NotPlaced)
+            RemoveEmptyFolders(madeForRow);
+    }
+
     void valid(TRowReport &r, const TRunSettings &s, const QString &newName0, const QString &folder)
     {
         // A folder that is not a full path would put books wherever the program was started from.
@@ -573,10 +584,35 @@ struct TRunSession::TRowWalk {
         }
         const QString folder = s.Sort ? SortedFolder(s.EndDir, w.SortResult) : s.EndDir;
         madeForRow.clear();
+        if (!(s.SkipPresent || run.m_options.SkipPresent)) {
+            valid(r, s, w.NewName, folder);
+            removeFoldersOfNothing(r);
+            return r;
+        }
+        // The book's identity is taken before it moves; the folder's books were read once.
+        const TBookIdentity identity = w.In.InMemory ? BytesIdentity(w.In.Bytes) : FileIdentity(w.In.WorkingPath);
+        if (!present)
+            present = std::make_unique<TPresentBooks>(run.m_options.IdentityCache.isEmpty()
+                                                          ? IdentityCachePath(run.m_setup.UserDir)
+                                                          : run.m_options.IdentityCache,
+                                                      RunWorkers(run.m_options.Jobs));
+        const TOutputIndex::TPresence there = present->Check(s.EndDir, identity);
+        if (!there.Present.isEmpty()) {
+            r.Outcome = TRowOutcome::Copy;
+            r.OutputPath = r.WorkingPath;
+            r.Message = AlreadyPresentText(there.Present);
+            return r;
+        }
         valid(r, s, w.NewName, folder);
-        // A row that placed nothing leaves no empty folder of its own (a name too long).
-        if (r.Outcome == TRowOutcome::NotPlaced)
-            RemoveEmptyFolders(madeForRow);
+        removeFoldersOfNothing(r);
+        if (r.Outcome == TRowOutcome::Placed) {
+            const bool packed = s.Archive && r.OutputPath.endsWith(QLatin1String(".zip"));
+            present->Placed(packed ? r.OutputPath + QLatin1Char('#') + QFileInfo(r.OutputPath).completeBaseName()
+                                   : r.OutputPath,
+                            identity);
+            if (!there.Older.isEmpty())
+                r.Message = OlderVersionsText(there.Older);
+        }
         return r;
     }
 

@@ -57,6 +57,10 @@ struct TRunOptions {
     int Jobs = 0;
     // Looked at once per checked row, after that row's extraction and the checkpoint.
     TCancelToken Cancel{};
+    // Leave a book the output folder holds already, whatever the settings say.
+    bool SkipPresent = false;
+    // The cache of the output folder's identities; empty: the one in the setup's UserDir.
+    QString IdentityCache;
 };
 
 class TRunSession {

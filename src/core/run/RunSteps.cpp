@@ -18,6 +18,7 @@ TRunSettings RunSettingsOf(const TAppSettings &a)
     // An EPUB is an archive already: it is placed as it is.
     s.Archive = a.Archive && !(a.Convert && ConversionKind(a.ConvertType).Epub);
     s.SaveLog = a.SaveLog;
+    s.SkipPresent = a.SkipPresent;
     // A folder typed without its "/" is still that folder: joined as text it would put the
     // books beside it ("/data/out" + "name" = "/data/outname").
     s.EndDir = WithTrailingSlash(a.EndDir);

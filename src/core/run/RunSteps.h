@@ -16,6 +16,7 @@ struct TRunSettings {
     bool Convert = false;
     bool Archive = false;
     bool SaveLog = false;
+    bool SkipPresent = false;
     QString EndDir;
     QString BadDir;
     QString LogFile;
