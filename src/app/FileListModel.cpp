@@ -1,6 +1,7 @@
 #include "FileListModel.h"
 
 #include "Icons.h"
+#include "dups/ListDuplicates.h"
 #include "list/ListOrder.h"
 #include "list/RowTip.h"
 
@@ -38,13 +39,25 @@ TFileListModel::TFileListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 int TFileListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_list.Count(); }
 
-int TFileListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 3; }
+int TFileListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 4; }
 
 QVariant TFileListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_list.Count())
         return {};
     const TListRow &row = m_list.At(index.row());
+    if (index.column() == lcCopies) {
+        if (!m_duplicates)
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_duplicates->CountText(row.Id);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        if (role == Qt::ToolTipRole) {
+            if (const QString tip = m_duplicates->Tip(m_list, row.Id); !tip.isEmpty())
+                return tip;
+        }
+    }
     if (role == Qt::ToolTipRole)
         return ListRowTip(row);
     switch (index.column()) {
@@ -77,6 +90,7 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
         case lcCheck: return QStringLiteral("*");
         case lcFileName: return QStringLiteral("Файл");
         case lcFileSize: return QStringLiteral("Размер");
+        case lcCopies: return QStringLiteral("Копии");
         }
     }
     if (role == Qt::ToolTipRole && section == lcCheck)
@@ -217,6 +231,26 @@ void TFileListModel::FollowUndo(const QList<QPair<QString, QString>> &movedBack)
     const std::vector<int> changed = m_list.FollowUndo(movedBack);
     if (!changed.empty())
         emit dataChanged(index(changed.front(), 0), index(changed.back(), columnCount() - 1));
+}
+
+void TFileListModel::CopiesChanged()
+{
+    if (m_list.Count() > 0)
+        emit dataChanged(index(0, lcCopies), index(m_list.Count() - 1, lcCopies), {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void TFileListModel::Uncheck(const std::vector<int> &rows)
+{
+    int lo = m_list.Count(), hi = -1;
+    for (const int r : rows) {
+        if (r >= 0 && r < m_list.Count() && m_list.SetCheck(r, Qt::Unchecked)) {
+            lo = qMin(lo, r);
+            hi = qMax(hi, r);
+        }
+    }
+    if (hi >= 0)
+        emit dataChanged(index(lo, lcCheck), index(hi, lcCheck), {Qt::CheckStateRole});
+    ChecksMayHaveChanged();
 }
 
 void TFileListModel::ChecksMayHaveChanged()

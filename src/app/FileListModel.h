@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
+class TListDuplicates;
+
 class TFileListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -53,6 +55,12 @@ public:
     int RowOfId(quint64 id) const { return m_list.IndexOf(id); }
 
     void SetFileIcon(const QIcon &icon) { m_fileIcon = icon; }
+    // The column "Копии" and its tooltips read the list's duplicates here (none: empty column).
+    void SetDuplicates(const TListDuplicates *duplicates) { m_duplicates = duplicates; }
+    // The duplicates were grouped anew.
+    void CopiesChanged();
+    // Unticks the rows at these positions.
+    void Uncheck(const std::vector<int> &rows);
 
 private:
     // The check column's header shows whether none, some or all rows are ticked.
@@ -62,4 +70,5 @@ private:
     Qt::CheckState m_headerState = Qt::Unchecked;
     bool m_locked = false;
     QIcon m_fileIcon;
+    const TListDuplicates *m_duplicates = nullptr;
 };

@@ -86,23 +86,26 @@ void TFileListView::SelectNear(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TFileListView::SetColumnWidths(int check, int name, int size)
+void TFileListView::SetColumnWidths(int check, int name, int size, int copies)
 {
     setColumnWidth(lcCheck, check);
     setColumnWidth(lcFileName, name);
     setColumnWidth(lcFileSize, size);
+    setColumnWidth(lcCopies, copies);
 }
+
+int TFileListView::OtherColumnsWidth() const { return columnWidth(lcFileSize) + columnWidth(lcCopies) + 48; }
 
 void TFileListView::FitNameColumn()
 {
     if (m_laidOut)
-        setColumnWidth(lcFileName, qMax(16, width() - columnWidth(lcFileSize) - 48));
+        setColumnWidth(lcFileName, qMax(16, width() - OtherColumnsWidth()));
 }
 
 void TFileListView::LayOutColumns()
 {
     m_laidOut = true;
-    if (columnWidth(lcFileName) > width() - columnWidth(lcFileSize) - 48)
+    if (columnWidth(lcFileName) > width() - OtherColumnsWidth())
         FitNameColumn();
 }
 

@@ -22,14 +22,16 @@ public:
     void SelectNear(int row);
 
     // The widths the columns start with (the stored ones).
-    void SetColumnWidths(int check, int name, int size);
+    void SetColumnWidths(int check, int name, int size, int copies);
     // Once the window is up and the list has its real width: the name column keeps its width
-    // unless the size column would then lie outside the list.
+    // unless the size and copies columns would then lie outside the list.
     void LayOutColumns();
-    // The name column takes the list's width but for the size column and a margin; before
+    // The name column takes the list's width but for the size and copies columns and a margin; before
     // LayOutColumns the list's width is a made-up one, and nothing changes.
     void FitNameColumn();
     bool ColumnsLaidOut() const { return m_laidOut; }
+    // The width the columns right of the name take, with the margin.
+    int OtherColumnsWidth() const;
     // True while the current row moves because the user chose a row: a click, or an arrow key
     // moving one row. Jumps (Home, End, pages) and moves of the list's own (after Delete, a run,
     // new rows) are not a choice of that row.

@@ -8,6 +8,7 @@
 #include "AppErrors.h"
 #include "BookInfoPanel.h"
 #include "BookInfoView.h"
+#include "CopiesGathering.h"
 #include "ElidedLabel.h"
 #include "FileListView.h"
 #include "FolderTreeReader.h"
@@ -117,6 +118,7 @@ void TorvMain::CreateParts()
     CreateList();
     CreatePanel();
     CreateStatusBar();
+    Copies = new TCopiesGathering(Model, statusBar(), this);
     InfoPanel = new TBookInfoPanel(this, wb, lblCurrentFile);
     InfoPanel->WatchKeys(VST);
 
@@ -245,6 +247,9 @@ void TorvMain::CreateMenus()
     mmTools->addSeparator()->setObjectName(QStringLiteral("mmA"));
     mmTools->addAction(mmInfo);
     mmTools->addAction(mmSelect);
+    mmKeepNewest = Command(QStringLiteral("mmKeepNewest"), QStringLiteral("Оставить только новейшие копии"), {}, {},
+                           &TorvMain::KeepNewestCopies);
+    mmTools->addAction(mmKeepNewest);
     mmTools->addAction(mmSetting);
 
     mmResume = menuBar()->addMenu(QStringLiteral("?"));
@@ -284,7 +289,7 @@ void TorvMain::CreateList()
     Model = new TFileListModel(this);
     VST = new TFileListView;
     VST->SetModel(Model);
-    VST->SetColumnWidths(24, 370, 80);
+    VST->SetColumnWidths(24, 370, 80, 60);
 
     connect(VST->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int logical) { RunCommand(this, [&] { VSTHeaderClick(logical); }); });
@@ -486,7 +491,7 @@ void TorvMain::LoadSetting()
     UpdateSetting();
 
     VST->SetColumnWidths(24, ini.ReadInteger(kUser, QStringLiteral("Column_2"), 380),
-                         ini.ReadInteger(kUser, QStringLiteral("Column_3"), 80));
+                         ini.ReadInteger(kUser, QStringLiteral("Column_3"), 80), VST->columnWidth(lcCopies));
 
     LoadAppVersion();
 }
@@ -630,6 +635,13 @@ void TorvMain::SelectAll()
     Model->SetAllChecks(AllChecked ? Qt::Checked : Qt::Unchecked);
 }
 
+void TorvMain::KeepNewestCopies()
+{
+    if (m_running)
+        return;
+    Copies->KeepNewestOnly();
+}
+
 void TorvMain::VSTHeaderClick(int column)
 {
     if (m_running)
@@ -678,7 +690,8 @@ void TorvMain::LockForRun(bool locked)
     Buttons(!locked);
     Model->SetLocked(locked);
     InfoPanel->SetRunGoing(locked);
-    for (QAction *a : {mmOpen, mmOpenDir, mmOpenTree, mmSelect, mmSetting, pmSelect, pmDelete, pmSetting}) {
+    for (QAction *a :
+         {mmOpen, mmOpenDir, mmOpenTree, mmSelect, mmKeepNewest, mmSetting, pmSelect, pmDelete, pmSetting}) {
         if (locked)
             m_toolTips.insert(a, a->toolTip());
         a->setEnabled(!locked);

@@ -24,6 +24,7 @@ class TSizeSplitter;
 class TfrmProgress;
 class TfrmReport;
 class TUpdateCheck;
+class TCopiesGathering;
 class TRunOnThread;
 class QThread;
 struct TRunSetup;
@@ -51,6 +52,8 @@ public:
     // The list's selection moved to this row (-1: none).
     void VSTChange(int row);
     void SelectAll();
+    // "Оставить только новейшие копии".
+    void KeepNewestCopies();
     void ShowSetting();
     void ClearList();
     // Removes the selected rows; during a run only those it has already passed.
@@ -95,10 +98,11 @@ public:
     QWidget *pnSize, *pnRight;
     TBookInfoView *wb;
     TBookInfoPanel *InfoPanel;
+    TCopiesGathering *Copies = nullptr;
     QLabel *lblCount;
     TElidedLabel *lblCurrentFile;
     QMenu *mmFile, *mmTools, *mmResume, *pmVST;
-    QAction *mmUndo = nullptr, *mmPreview = nullptr, *pmPreview = nullptr;
+    QAction *mmUndo = nullptr, *mmPreview = nullptr, *pmPreview = nullptr, *mmKeepNewest = nullptr;
     QAction *mmOpen, *mmOpenDir, *mmOpenTree, *mmExit, *mmRun, *mmInfo, *mmSelect, *mmSetting, *mmHelp, *mmUpdate,
         *mmAbout;
     QAction *pmInfo, *pmSelect, *pmDelete, *pmRun, *pmSetting, *pmExit;

@@ -1,3 +1,4 @@
+#include "BookFixtures.h"
 #include "BookInfoPanel.h"
 #include "ElidedLabel.h"
 #include "FolderTreeReader.h"
@@ -7,6 +8,7 @@
 #include "files/Paths.h"
 #include "frm_Main.h"
 #include "globals/Errors.h"
+#include "list/ListOrder.h"
 
 #include <QAbstractItemModelTester>
 #include <QFileDialog>
@@ -742,6 +744,7 @@ private slots:
         QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("*"));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Файл"));
         QCOMPARE(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Размер"));
+        QCOMPARE(m->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Копии"));
         QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
                  QStringLiteral("Выбрать всё/отменить выбор"));
         QCOMPARE(m->data(m->index(0, 0), Qt::DisplayRole), QVariant());
@@ -787,6 +790,37 @@ private slots:
         QCOMPARE(w.Model->rowCount(), 0);
         qInfo("100000 rows: add %lld ms, check all %lld ms, sort %lld ms, clear %lld ms", added, checked, sorted,
               cleared);
+    }
+
+    // The column "Копии" fills in as the books are read; "Оставить только новейшие копии" then
+    // unticks all but the newest (of exact copies, the first in list order).
+    void copiesFoundAndUnticked()
+    {
+        QTemporaryDir dir;
+        const QByteArray v1 = Fb2BookWithDescription(
+            "<title-info><author><last-name>А</last-name></author><book-title>Б</book-title></title-info>"
+            "<document-info><id>x</id><version>1</version></document-info>");
+        const QByteArray v2 = QByteArray(v1).replace("<version>1</version>", "<version>2</version>");
+        WriteFile(dir.filePath("old.fb2"), v1);
+        WriteFile(dir.filePath("z/a.fb2"), v2);
+        MakeZip(dir.filePath("a.zip"), dir.filePath("z"), {"a.fb2"});
+        WriteFile(dir.filePath("a.fb2"), v2);
+        WriteFile(dir.filePath("other.fb2"),
+                  Fb2BookWithDescription("<title-info><book-title>В</book-title></title-info>"));
+        TorvMain w;
+        for (const char *name : {"old.fb2", "a.zip", "a.fb2", "other.fb2"})
+            w.AddBook(dir.filePath(name));
+        QTRY_COMPARE_WITH_TIMEOUT(w.Model->index(2, lcCopies).data().toString(), QStringLiteral("3"), 60000);
+        QCOMPARE(w.Model->index(3, lcCopies).data().toString(), QString());
+        const QString tip = w.Model->index(0, lcCopies).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains("Новейшая: " + dir.filePath("a.zip") + "#a.fb2"), qPrintable(tip));
+        w.Model->SetAllChecks(Qt::Checked);
+        w.findChild<QAction *>("mmKeepNewest")->trigger();
+        QCOMPARE(w.Model->CheckState(0), Qt::Unchecked);
+        QCOMPARE(w.Model->CheckState(1), Qt::Checked);
+        QCOMPARE(w.Model->CheckState(2), Qt::Unchecked);
+        QCOMPARE(w.Model->CheckState(3), Qt::Checked);
+        QVERIFY(QFile::exists(dir.filePath("old.fb2")) && QFile::exists(dir.filePath("a.fb2")));
     }
 };
 

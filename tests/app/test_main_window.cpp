@@ -149,6 +149,7 @@ private slots:
                                                     "-",
                                                     "Информация о книге\tCtrl+I",
                                                     "Выбрать всё/отменить выбор\tCtrl+A",
+                                                    "Оставить только новейшие копии",
                                                     "Настройки"};
         QTest::newRow("?") << "mmResume" << QStringList{"Справка\tF1", "Проверить обновления", "О программе"};
         QTest::newRow("context menu") << "pmVST"

@@ -3,10 +3,14 @@
 #include "BookFixtures.h"
 #include "dups/BookIdentity.h"
 #include "dups/DupGroups.h"
+#include "dups/IdentityGather.h"
 #include "dups/IdentityReader.h"
+#include "dups/ListDuplicates.h"
 #include "dups/RowIdentity.h"
 #include "globals/CodePage.h"
+#include "list/BookList.h"
 #include "list/BookSources.h"
+#include "list/ListOrder.h"
 #include "zip/BookArchive.h"
 
 #include <QtTest>
@@ -218,6 +222,41 @@ private slots:
         for (qsizetype at = 0; at < bytes.size(); at += piece)
             reader.Add(bytes.constData() + at, qMin<qsizetype>(piece, bytes.size() - at));
         QCOMPARE(reader.Finish(), BytesIdentity(bytes));
+    }
+
+    // "Оставить только новейшие копии" over the list as it is ordered now.
+    void newestInTheList()
+    {
+        QTemporaryDir dir;
+        TBookList list;
+        list.Append(WriteBooks(dir, {"id=a;v=1", "t=X", "id=a;v=2", "t=X;zip", "id=a;v=2;zip", "t=Y"}), Qt::Checked);
+        TListDuplicates dups;
+        TRowIdentityReader reader;
+        for (int i = 0; i < list.Count(); ++i)
+            dups.SetIdentity(list.At(i).Id, reader.Read(list.At(i).Entry));
+        const QList<TBookList::RowId> id = list.Ids();
+        const auto untick = [&] {
+            dups.Regroup(list);
+            QList<TBookList::RowId> rows;
+            for (const int i : dups.TickedButNewest(list))
+                rows << list.At(i).Id;
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        QCOMPARE(untick(), (QList<TBookList::RowId>{id[0], id[3], id[4]}));
+        QCOMPARE(dups.CountText(id[2]), QStringLiteral("3"));
+        QCOMPARE(dups.CountText(id[5]), QString());
+        const QString tip = dups.Tip(list, id[0]);
+        QVERIFY2(tip.contains("Новейшая: " + IdentitySourceText(list.At(2).Entry)), qPrintable(tip));
+        QVERIFY2(tip.contains(IdentitySourceText(list.At(4).Entry)), qPrintable(tip));
+        QVERIFY(dups.Tip(list, id[2]).contains(QStringLiteral("Новейшая: эта")));
+
+        // Sorted the other way, the first of two exact copies is another row.
+        list.Sort(lcFileName, Qt::DescendingOrder);
+        QCOMPARE(untick(), (QList<TBookList::RowId>{id[0], id[1], id[2]}));
+        // A row already unticked stays so; the newest keeps its tick.
+        list.SetChecked(id[0], false);
+        QCOMPARE(untick(), (QList<TBookList::RowId>{id[1], id[2]}));
     }
 };
 
