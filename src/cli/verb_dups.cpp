@@ -5,9 +5,9 @@
 #include "dups/DupGroups.h"
 #include "dups/IdentityGather.h"
 #include "globals/Errors.h"
+#include "globals/FieldText.h"
 #include "list/BookSources.h"
 #include "list/FolderTree.h"
-#include "globals/FieldText.h"
 #include "zip/ZipArchive.h"
 
 #include <thread>

@@ -1,9 +1,9 @@
 #include "run/RunSession.h"
 
-#include "files/DeleteFolderTree.h"
 #include "dups/IdentityCache.h"
 #include "dups/IdentityReader.h"
 #include "dups/PresentBooks.h"
+#include "files/DeleteFolderTree.h"
 #include "files/FileMove.h"
 #include "files/RegularFile.h"
 #include "files/RunPaths.h"

@@ -60,7 +60,7 @@ struct TRunOptions {
     // Leave a book the output folder holds already, whatever the settings say.
     bool SkipPresent = false;
     // The cache of the output folder's identities; empty: the one in the setup's UserDir.
-    QString IdentityCache;
+    QString IdentityCache{};
 };
 
 class TRunSession {
