@@ -7,11 +7,12 @@
 
 #include "config/AppSettings.h"
 #include "config/Folders.h"
+#include "config/RunSetup.h"
 #include "dups/IdentityReader.h"
 #include "dups/OutputIndex.h"
 #include "list/BookList.h"
 #include "list/BookSources.h"
-#include "config/RunSetup.h"
+#include "run/RunReport.h"
 #include "run/RunSession.h"
 #include "zip/BookArchive.h"
 
@@ -137,6 +138,8 @@ private slots:
             QCOMPARE(OutcomeWord(report.Rows[1].Outcome), "copy");
             QCOMPARE(report.Rows[1].Message, "уже есть: " + target);
             QCOMPARE(OutcomeWord(report.Rows[2].Outcome), "copy");
+            // A report that tells of copies is the program's own: the next one replaces it.
+            WriteRunReport(path("report.tsv"), report);
         }
         QCOMPARE(ZipFixtures::ReadFile(m_src + "b.fb2"), Version("0.9"));
         QVERIFY(QFile::exists(m_src + "a.zip"));

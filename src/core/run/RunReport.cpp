@@ -103,7 +103,13 @@ bool IsRunReportData(const QByteArray &head)
 {
     if (!LooksLikeText(head))
         return false;
-    static const QSet<QByteArray> words{"placed", "invalid", "not-placed", "error", "not-reached"};
+    static const QSet<QByteArray> words = [] {
+        QSet<QByteArray> all;
+        for (const TRowOutcome o : {TRowOutcome::Placed, TRowOutcome::Invalid, TRowOutcome::NotPlaced,
+                                    TRowOutcome::Error, TRowOutcome::NotReached, TRowOutcome::Copy})
+            all.insert(OutcomeWord(o).toUtf8());
+        return all;
+    }();
     QList<QByteArray> lines = head.split('\n');
     lines.removeLast();  // after the last LF: nothing, or a line the head cut off
     for (const QByteArray &line : lines) {
