@@ -182,6 +182,17 @@ private slots:
         fourth.Build(m_end, m_cache, 2);
         QCOMPARE(fourth.ReadCount(), 3);
     }
+
+    // A file at the cache's name that is no cache stays as it is; the folder is only read.
+    void cacheLeavesAnotherFile()
+    {
+        PutFile(m_end + "a.fb2", Version("1.0"));
+        PutFile(m_cache, "my notes\n");
+        TOutputIndex index;
+        index.Build(m_end, m_cache, 2);
+        QCOMPARE(index.Count(), 1);
+        QCOMPARE(ZipFixtures::ReadFile(m_cache), QByteArray("my notes\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPresentBooks)

@@ -1,5 +1,6 @@
 #include "dups/IdentityCache.h"
 
+#include "files/OwnFile.h"
 #include "files/Paths.h"
 
 #include <QDataStream>
@@ -10,6 +11,8 @@ namespace {
 
 // Changes whenever what is written here changes: an older file is then just not used.
 constexpr char kMagic[] = "orvane identities 1\n";
+// What every version of the cache begins with.
+constexpr char kKind[] = "orvane identities ";
 
 void Put(QDataStream &out, const TBookIdentity &id)
 {
@@ -76,6 +79,10 @@ TIdentityCache ReadIdentityCache(const QString &path)
 
 bool WriteIdentityCache(const QString &path, const TIdentityCache &cache)
 {
+    // Whatever else is found at the cache's name is left alone; the books are read again.
+    const auto isCache = [](const QByteArray &head) { return head.startsWith(kKind); };
+    if (!WhyNotReplaceable(path, isCache, QStringLiteral("not a cache")).isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

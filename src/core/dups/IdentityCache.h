@@ -25,8 +25,9 @@ using TIdentityCache = QHash<QString, TCachedFile>;
 
 // The cache in `path`; empty when there is none or it cannot be read (it is only a cache).
 TIdentityCache ReadIdentityCache(const QString &path);
-// Writes the cache to `path`, replacing an earlier one only once the new one is complete.
-// False when it could not be written (the next run reads the books again).
+// Writes the cache to `path`, replacing an earlier cache only once the new one is complete, and
+// nothing else found there. False when it could not be written (the next run reads the books
+// again).
 bool WriteIdentityCache(const QString &path, const TIdentityCache &cache);
 
 // The cache file's place in a data folder; empty when the folder is not set.
