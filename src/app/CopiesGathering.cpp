@@ -19,7 +19,7 @@ TCopiesGathering::TCopiesGathering(TFileListModel *model, QStatusBar *statusBar,
     m_label->setObjectName(QStringLiteral("lblCopies"));
     m_label->hide();
     statusBar->addPermanentWidget(m_label);
-    m_model->SetDuplicates(&m_duplicates);
+    model->SetDuplicates(&m_duplicates);
     // Identities arrive all the time; the list is regrouped twice a second.
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, &TCopiesGathering::Drain);
@@ -40,16 +40,19 @@ TCopiesGathering::~TCopiesGathering()
     }
     m_wake.notify_all();
     m_thread.join();
-    if (m_model)
-        m_model->SetDuplicates(nullptr);
+    if (TFileListModel *model = m_model.data())
+        model->SetDuplicates(nullptr);
 }
 
 void TCopiesGathering::RowsAdded(int first, int last)
 {
+    const TFileListModel *model = m_model.data();
+    if (!model)
+        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (int i = first; i <= last; ++i)
-            m_queue.emplace_back(m_model->RowId(i), m_model->Entry(i));
+            m_queue.emplace_back(model->RowId(i), model->Entry(i));
     }
     m_wake.notify_all();
     m_total += last - first + 1;
@@ -70,17 +73,20 @@ void TCopiesGathering::Reset()
     m_total = m_done = 0;
     m_timer->stop();
     m_label->hide();
-    if (m_model->rowCount() == 0) {
+    TFileListModel *model = m_model.data();
+    if (!model)
+        return;
+    if (model->rowCount() == 0) {
         m_duplicates.Clear();
-        m_model->CopiesChanged();
+        model->CopiesChanged();
         return;
     }
     // Many rows removed at once reset the list: the rows left keep what was read of them.
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (int i = 0; i < m_model->rowCount(); ++i)
-            if (!m_duplicates.Known(m_model->RowId(i)))
-                m_queue.emplace_back(m_model->RowId(i), m_model->Entry(i));
+        for (int i = 0; i < model->rowCount(); ++i)
+            if (!m_duplicates.Known(model->RowId(i)))
+                m_queue.emplace_back(model->RowId(i), model->Entry(i));
         m_total = int(m_queue.size());
     }
     m_wake.notify_all();
@@ -115,14 +121,17 @@ void TCopiesGathering::Drain()
 
 void TCopiesGathering::Regroup()
 {
-    m_duplicates.Regroup(m_model->List());
-    m_model->CopiesChanged();
+    if (TFileListModel *model = m_model.data()) {
+        m_duplicates.Regroup(model->List());
+        model->CopiesChanged();
+    }
 }
 
 void TCopiesGathering::KeepNewestOnly()
 {
     Drain();
-    m_model->Uncheck(m_duplicates.TickedButNewest(m_model->List()));
+    if (TFileListModel *model = m_model.data())
+        model->Uncheck(m_duplicates.TickedButNewest(model->List()));
 }
 
 void TCopiesGathering::Work()
