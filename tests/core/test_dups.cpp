@@ -188,7 +188,7 @@ private slots:
     {
         TIdentityText text;
         const TBookIdentity id = BytesIdentity(
-            TBookSpec("id= {X-1} ;v=1.10;d=2012-03-04").Bytes().replace("</date>", "</date><id>second</id>"), &text);
+            TBookSpec("id= {X-1} ;v=1.10;d=2012-03-04").Bytes().replace("</id>", "</id><id>second</id>"), &text);
         QCOMPARE(text.Id, QStringLiteral("{X-1}"));
         QCOMPARE(text.Version, QStringLiteral("1.10"));
         QCOMPARE(id.Date, qint32(QDate(2012, 3, 4).toJulianDay()));
