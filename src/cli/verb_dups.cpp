@@ -4,11 +4,8 @@
 
 #include "dups/DupGroups.h"
 #include "dups/IdentityGather.h"
-#include "globals/Errors.h"
 #include "globals/FieldText.h"
-#include "list/BookSources.h"
-#include "list/FolderTree.h"
-#include "zip/ZipArchive.h"
+#include "list/BookInputs.h"
 
 #include <thread>
 #include <vector>
@@ -21,22 +18,9 @@ const QCommandLineOption
 
 int RunDups(CliInvocation &inv)
 {
-    int status = ExitOk;
     QList<TListEntry> rows;
-    {
-        TZipArchive zip;
-        const bool tree = inv.parser.isSet(kRecursive);
-        for (const QString &path : inv.args) {
-            for (const QString &source : PathBookSources(path, tree)) {
-                try {
-                    rows += BookSourceRows(source, zip);
-                } catch (const EOrvane &e) {
-                    inv.err << e.Message() << '\n';
-                    status = ExitSomeFailed;
-                }
-            }
-        }
-    }
+    int status = ForEachBookInput(
+        inv, [&](const TBookInput &book) { rows.append(book.Entry); }, inv.parser.isSet(kRecursive));
 
     std::vector<TBookIdentity> identities(size_t(rows.size()));
     std::vector<TIdentityText> texts(size_t(rows.size()));
@@ -83,8 +67,12 @@ const CliVerbRegistration registration({
                    "VERSION per line"),
     QStringLiteral("PATH..."),
     1,
-    [](QCommandLineParser &p) { p.addOption(kRecursive); },
+    [](QCommandLineParser &p) {
+        p.addOption(kRecursive);
+        p.addOption(NullOption());
+    },
     RunDups,
+    PathsHelp(),
 });
 
 }  // namespace

@@ -234,11 +234,11 @@ private slots:
         QStringList keys;
         for (const auto &[key, value] : TIniFile(ConfigPath()).ReadSection(kSectionAuto))
             keys << key;
-        QCOMPARE(keys,
-                 (QStringList{"Valid",       "Rename",      "Sort",          "Convert",     "Archive",  "EndDir",
-                              "BadDir",      "SaveLog",     "LogFile",       "ConvertType", "ZipLevel", "SortPattern",
-                              "NamePattern", "TranslitDir", "TranslitName",  "GenreFull",   "LastName", "FirstName",
-                              "MiddleName",  "SkipPresent", "PControlIndex", "ChangeInfo", "CheckUpdates"}));
+        QCOMPARE(keys, (QStringList{"Valid",         "Rename",      "Sort",        "Convert",     "Archive",
+                                    "EndDir",        "BadDir",      "SaveLog",     "LogFile",     "ConvertType",
+                                    "ZipLevel",      "SortPattern", "NamePattern", "TranslitDir", "TranslitName",
+                                    "GenreFull",     "LastName",    "FirstName",   "MiddleName",  "SkipPresent",
+                                    "PControlIndex", "ChangeInfo",  "CheckUpdates"}));
         QStringList problems;
         QCOMPARE(ReadSettingsPage(TIniFile(ConfigPath()), problems), 3);
         CompareSettings(ReadAppSettingsChecked(TIniFile(ConfigPath()), ESettingsKeys::Config, problems),

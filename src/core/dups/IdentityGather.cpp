@@ -1,6 +1,7 @@
 #include "dups/IdentityGather.h"
 
 #include "dups/RowIdentity.h"
+#include "rows/RowReport.h"
 
 #include <thread>
 #include <vector>
@@ -41,9 +42,4 @@ void GatherIdentities(const QList<TListEntry> &rows, int jobs, const TIdentityDo
         t.join();
 }
 
-QString IdentitySourceText(const TListEntry &entry)
-{
-    if (!entry.InArchive)
-        return entry.FileDir + entry.FileName;
-    return entry.ArchivePath + QLatin1Char('#') + entry.StoredPath + entry.FileName;
-}
+QString IdentitySourceText(const TListEntry &entry) { return RowSource(entry); }
