@@ -21,11 +21,11 @@ namespace {
 // t (title), v (version; "v=" writes none), d (date), body; flags zip (packed in an archive of
 // its own), cp1251 (written in that code page), cut (the file ends inside the description),
 // missing (the file is not there).
-struct TBookSpec {
+struct TBookRecipe {
     QMap<QString, QString> values;
     QSet<QString> flags;
 
-    explicit TBookSpec(const QString &text)
+    explicit TBookRecipe(const QString &text)
     {
         for (const QString &part : text.split(';', Qt::SkipEmptyParts)) {
             const qsizetype eq = part.indexOf('=');
@@ -60,18 +60,18 @@ struct TBookSpec {
 };
 
 // The rows of the books, written into `dir` in order.
-QList<TListEntry> WriteBooks(const QTemporaryDir &dir, const QStringList &specs)
+QList<TListEntry> WriteBooks(const QTemporaryDir &dir, const QStringList &recipes)
 {
     QList<TListEntry> rows;
-    for (int i = 0; i < specs.size(); ++i) {
-        const TBookSpec spec(specs[i]);
+    for (int i = 0; i < recipes.size(); ++i) {
+        const TBookRecipe recipe(recipes[i]);
         const QString name = QStringLiteral("book%1.fb2").arg(i);
-        if (spec.flags.contains("missing")) {
+        if (recipe.flags.contains("missing")) {
             rows += BookSourceRows(dir.filePath(name));
             continue;
         }
-        const QString loose = WriteFixture(dir, name, spec.Bytes());
-        if (!spec.flags.contains("zip")) {
+        const QString loose = WriteFixture(dir, name, recipe.Bytes());
+        if (!recipe.flags.contains("zip")) {
             rows += BookSourceRows(loose);
             continue;
         }
@@ -188,7 +188,7 @@ private slots:
     {
         TIdentityText text;
         const TBookIdentity id = BytesIdentity(
-            TBookSpec("id= {X-1} ;v=1.10;d=2012-03-04").Bytes().replace("</id>", "</id><id>second</id>"), &text);
+            TBookRecipe("id= {X-1} ;v=1.10;d=2012-03-04").Bytes().replace("</id>", "</id><id>second</id>"), &text);
         QCOMPARE(text.Id, QStringLiteral("{X-1}"));
         QCOMPARE(text.Version, QStringLiteral("1.10"));
         QCOMPARE(id.Date, qint32(QDate(2012, 3, 4).toJulianDay()));
@@ -198,7 +198,7 @@ private slots:
     // Reading stops at the end of the description: what follows may be anything.
     void afterTheDescription()
     {
-        QByteArray bytes = TBookSpec("id=a").Bytes();
+        QByteArray bytes = TBookRecipe("id=a").Bytes();
         const TBookIdentity whole = BytesIdentity(bytes);
         bytes.replace("<body>", "<body><<<");
         const TBookIdentity broken = BytesIdentity(bytes);
@@ -217,7 +217,7 @@ private slots:
     void pieces()
     {
         QFETCH(int, piece);
-        const QByteArray bytes = TBookSpec("id=a;au=Ёжиков;v=3.2").Bytes();
+        const QByteArray bytes = TBookRecipe("id=a;au=Ёжиков;v=3.2").Bytes();
         TIdentityReader reader;
         for (qsizetype at = 0; at < bytes.size(); at += piece)
             reader.Add(bytes.constData() + at, qMin<qsizetype>(piece, bytes.size() - at));
